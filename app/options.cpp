@@ -1,0 +1,1 @@
+namespace app { int options_placeholder = 0; }

@@ -1,0 +1,148 @@
+#include "engine/object.h"
+
+#include "engine/world.h"
+
+namespace engine {
+
+namespace {
+// Process-wide slot table behind ObjRef: a slot's generation grows every time
+// its object goes away, so old handles stop matching.
+struct Slot {
+    GameObject* object = nullptr;
+    std::uint32_t generation = 1;
+};
+std::vector<Slot>& slots() {
+    static std::vector<Slot> s;
+    return s;
+}
+std::vector<std::uint32_t>& freeSlots() {
+    static std::vector<std::uint32_t> f;
+    return f;
+}
+
+ObjRef AllocateSlot(GameObject* obj) {
+    auto& s = slots();
+    std::uint32_t index;
+    if (!freeSlots().empty()) {
+        index = freeSlots().back();
+        freeSlots().pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(s.size());
+        s.push_back({});
+    }
+    s[index].object = obj;
+    return {index, s[index].generation};
+}
+
+void ReleaseSlot(ObjRef ref) {
+    auto& s = slots();
+    if (ref.index >= s.size() || s[ref.index].generation != ref.generation) return;
+    s[ref.index].object = nullptr;
+    ++s[ref.index].generation;
+    freeSlots().push_back(ref.index);
+}
+}  // namespace
+
+GameObject* ObjRef::get() const {
+    if (generation == 0) return nullptr;
+    auto& s = slots();
+    if (index >= s.size() || s[index].generation != generation) return nullptr;
+    GameObject* o = s[index].object;
+    return (o && !o->isDestroying()) ? o : nullptr;
+}
+
+TemplateRef MakeTemplate(std::string name, std::function<void(GameObject& root)> build) {
+    return std::make_shared<Template>(Template{std::move(name), std::move(build)});
+}
+
+World& Behaviour::world() const { return owner_->world(); }
+float Behaviour::deltaTime() const { return owner_->world().deltaTime(); }
+
+GameObject::GameObject(World& world, std::string objectName) : name(std::move(objectName)), world_(&world) {
+    ref_ = AllocateSlot(this);
+}
+
+GameObject::~GameObject() { ReleaseSlot(ref_); }
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (!o->active_) return false;
+    return true;
+}
+
+bool GameObject::IsChildOf(const GameObject* ancestor) const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (o == ancestor) return true;
+    return false;
+}
+
+void GameObject::SetParent(GameObject* newParent, bool keepWorldPosition) {
+    if (newParent == parent_) return;
+    if (newParent && newParent->IsChildOf(this)) return;  // would make a cycle
+    Vec3 wp = position();
+    Quat wr = rotation();
+    Vec3 ws = lossyScale();
+    if (parent_) std::erase(parent_->children_, this);
+    parent_ = newParent;
+    if (parent_) parent_->children_.push_back(this);
+    if (keepWorldPosition) {
+        SetPosition(wp);
+        SetRotation(wr);
+        Vec3 ps = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1};
+        localScale = {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z};
+    }
+}
+
+GameObject* GameObject::FindChild(std::string_view childName) const {
+    for (GameObject* c : children_)
+        if (!c->destroying_ && c->name == childName) return c;
+    return nullptr;
+}
+
+Vec3 GameObject::position() const {
+    if (!parent_) return localPosition;
+    return parent_->TransformPoint(localPosition);
+}
+
+void GameObject::SetPosition(Vec3 p) {
+    localPosition = parent_ ? parent_->InverseTransformPoint(p) : p;
+}
+
+Quat GameObject::rotation() const {
+    if (!parent_) return localRotation;
+    return parent_->rotation() * localRotation;
+}
+
+void GameObject::SetRotation(Quat q) {
+    localRotation = parent_ ? (parent_->rotation().Inverse() * q) : q;
+}
+
+Vec3 GameObject::lossyScale() const {
+    if (!parent_) return localScale;
+    return Vec3::Scale(parent_->lossyScale(), localScale);
+}
+
+Vec3 GameObject::TransformPoint(Vec3 local) const {
+    return position() + rotation().Rotate(Vec3::Scale(lossyScale(), local));
+}
+
+Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
+    Vec3 d = rotation().Inverse().Rotate(world - position());
+    Vec3 s = lossyScale();
+    return {s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0, s.z != 0 ? d.z / s.z : 0};
+}
+
+bool GameObject::SendMessage(std::string_view message) {
+    bool handled = false;
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) handled |= behaviours_[i]->OnMessage(message);
+    return handled;
+}
+
+void GameObject::Attach(std::unique_ptr<Behaviour> b) {
+    b->owner_ = this;
+    Behaviour* raw = b.get();
+    behaviours_.push_back(std::move(b));
+    world_->RunCreate(*raw);
+}
+
+}  // namespace engine

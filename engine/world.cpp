@@ -1,0 +1,370 @@
+#include "engine/world.h"
+
+#include <algorithm>
+
+#include "engine/log.h"
+#include "engine/render.h"
+
+namespace engine {
+
+namespace {
+World* g_current = nullptr;
+}
+
+World* World::Current() { return g_current; }
+void World::MakeCurrent() { g_current = this; }
+
+World& CurrentWorld() {
+    if (!g_current) {
+        static World fallback;  // lets plain unit tests of game code run without setting one up
+        g_current = &fallback;
+    }
+    return *g_current;
+}
+
+World::World() { g_current = this; }
+
+World::~World() {
+    // Destroy children before parents so every behaviour still sees its object.
+    for (auto it = order_.rbegin(); it != order_.rend(); ++it)
+        for (auto& b : (*it)->behaviours_)
+            if (b->created_) b->OnDestroyed();
+    for (auto& o : owned_) o->destroying_ = true;
+    order_.clear();
+    owned_.clear();
+    if (g_current == this) g_current = nullptr;
+}
+
+// --- objects ---
+
+GameObject* World::CreateObject(std::string name, GameObject* parent) {
+    auto obj = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject* raw = obj.get();
+    raw->order_ = nextOrder_++;
+    owned_.push_back(std::move(obj));
+    order_.push_back(raw);
+    if (parent) raw->SetParent(parent, false);
+    return raw;
+}
+
+void World::RunCreate(Behaviour& b) {
+    if (buildDepth_ > 0) {
+        pendingCreate_.push_back(&b);
+        return;
+    }
+    b.created_ = true;
+    if (onBehaviourCreated) onBehaviourCreated(b);
+    b.OnCreate();
+}
+
+void World::EndBuild() {
+    if (--buildDepth_ > 0) return;
+    // Creation steps may build further templates: take the list as it grows.
+    for (std::size_t i = 0; i < pendingCreate_.size(); ++i) {
+        Behaviour* b = pendingCreate_[i];
+        if (b->owner_->destroying_) continue;
+        b->created_ = true;
+        if (onBehaviourCreated) onBehaviourCreated(*b);
+        b->OnCreate();
+    }
+    pendingCreate_.clear();
+}
+
+GameObject* World::Instantiate(const Template& tpl, Vec3 position, Quat rotation, GameObject* parent) {
+    BeginBuild();
+    GameObject* root = CreateObject(tpl.name);
+    if (tpl.build) tpl.build(*root);
+    root->localPosition = position;
+    root->localRotation = rotation;
+    if (parent) root->SetParent(parent, true);
+    EndBuild();
+    return root;
+}
+
+GameObject* World::Instantiate(const TemplateRef& tpl, Vec3 position, Quat rotation, GameObject* parent) {
+    if (!tpl) {
+        Log::Warning("Instantiate: no template");
+        return nullptr;
+    }
+    return Instantiate(*tpl, position, rotation, parent);
+}
+
+void World::Destroy(GameObject* obj) {
+    if (!obj || obj->destroying_ || &obj->world() != this) return;
+    // Marked now, removed at the end of the frame: the loops over objects that
+    // are running keep their entries valid.
+    std::vector<GameObject*> stack{obj};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        if (o->destroying_) continue;
+        o->destroying_ = true;
+        toDestroy_.push_back(o);
+        for (GameObject* c : o->children_) stack.push_back(c);
+    }
+}
+
+void World::DontDestroyOnLoad(GameObject* obj) {
+    if (!obj) return;
+    // Only whole trees survive a load.
+    while (obj->parent_) obj = obj->parent_;
+    obj->persistent_ = true;
+}
+
+void World::FlushDestroyed() {
+    while (!toDestroy_.empty()) {
+        std::vector<GameObject*> batch;
+        batch.swap(toDestroy_);
+        for (GameObject* o : batch)
+            for (std::size_t i = 0; i < o->behaviours_.size(); ++i)
+                if (o->behaviours_[i]->created_) o->behaviours_[i]->OnDestroyed();
+        for (GameObject* o : batch) Forget(o);
+    }
+}
+
+void World::Forget(GameObject* o) {
+    if (o->parent_ && !o->parent_->destroying_) std::erase(o->parent_->children_, o);
+    for (GameObject* c : o->children_) c->parent_ = nullptr;
+    o->children_.clear();
+    o->parent_ = nullptr;
+    std::erase(order_, o);
+    auto it = std::find_if(owned_.begin(), owned_.end(), [o](auto& p) { return p.get() == o; });
+    if (it != owned_.end()) {
+        std::iter_swap(it, owned_.end() - 1);
+        owned_.pop_back();
+    }
+}
+
+void World::FindObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
+    out.clear();
+    for (GameObject* o : order_)
+        if (!o->destroying_ && o->tag == tag && o->activeInHierarchy()) out.push_back(o);
+}
+
+std::vector<GameObject*> World::FindObjectsWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    FindObjectsWithTag(tag, out);
+    return out;
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+    for (GameObject* o : order_)
+        if (!o->destroying_ && o->tag == tag && o->activeInHierarchy()) return o;
+    return nullptr;
+}
+
+GameObject* World::FindByName(std::string_view name) const {
+    for (GameObject* o : order_)
+        if (!o->destroying_ && o->name == name && o->activeInHierarchy()) return o;
+    return nullptr;
+}
+
+void World::Broadcast(std::string_view message) {
+    const std::size_t n = order_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        GameObject* o = order_[i];
+        if (o->destroying_ || !o->activeInHierarchy()) continue;
+        o->SendMessage(message);
+    }
+}
+
+// --- scenes ---
+
+void World::RegisterScene(std::string name, SceneBuilder builder) { scenes_[std::move(name)] = std::move(builder); }
+
+bool World::HasScene(std::string_view name) const { return scenes_.find(name) != scenes_.end(); }
+
+void World::LoadScene(std::string_view name) {
+    if (!HasScene(name)) {
+        Log::Error("LoadScene: no scene named \"" + std::string(name) + "\"");
+        return;
+    }
+    pendingScene_ = std::string(name);
+}
+
+void World::LoadSceneNow(std::string_view name) {
+    if (!HasScene(name)) {
+        Log::Error("LoadScene: no scene named \"" + std::string(name) + "\"");
+        return;
+    }
+    DoSceneLoad(std::string(name));
+}
+
+void World::DoSceneLoad(const std::string& name) {
+    for (GameObject* o : order_) {
+        GameObject* root = o;
+        while (root->parent_) root = root->parent_;
+        if (!root->persistent_) Destroy(o);
+    }
+    FlushDestroyed();
+    hovered_ = {};
+    pressed_ = {};
+    activeScene_ = name;
+    BeginBuild();
+    scenes_.find(name)->second(*this);
+    EndBuild();
+}
+
+// --- pointer ---
+
+Camera* World::mainCamera() const {
+    Camera* best = nullptr;
+    for (GameObject* o : order_) {
+        if (o->destroying_ || !o->activeInHierarchy()) continue;
+        for (auto& b : o->behaviours_) {
+            auto* c = dynamic_cast<Camera*>(b.get());
+            if (c && c->enabled && c->isMain && (!best || c->depth < best->depth)) best = c;
+        }
+    }
+    return best;
+}
+
+GameObject* World::HitTest(Vec2 screen) const {
+    Camera* cam = mainCamera();
+    if (!cam) return nullptr;
+    Vec3 origin = cam->ScreenPointToRayOrigin(screen);
+    const float camZ = origin.z;
+    GameObject* best = nullptr;
+    float bestZ = 0;
+    for (GameObject* o : order_) {
+        if (o->destroying_ || !o->activeInHierarchy()) continue;
+        if (!(cam->cullingMask & (1u << (o->layer & 31)))) continue;
+        for (auto& b : o->behaviours_) {
+            auto* col = dynamic_cast<Collider*>(b.get());
+            if (!col || !col->enabled) continue;
+            float z = o->position().z;
+            // Something at the camera's own depth (a dragged object) is not hit.
+            if (z <= camZ + 1e-3f || z > camZ + cam->farClip) continue;
+            if (!col->WorldRect().Contains({origin.x, origin.y})) continue;
+            if (!best || z <= bestZ) {  // ties go to the later object, drawn on top
+                best = o;
+                bestZ = z;
+            }
+        }
+    }
+    return best;
+}
+
+void World::UpdateHover() {
+    GameObject* hit = HitTest(pointer_);
+    GameObject* prev = hovered_.get();
+    if (hit == prev) return;
+    hovered_ = hit ? hit->ref() : ObjRef{};
+    if (prev)
+        for (std::size_t i = 0; i < prev->behaviours_.size(); ++i)
+            if (prev->behaviours_[i]->enabled) prev->behaviours_[i]->OnPointerExit();
+    if (hit && !hit->destroying_)
+        for (std::size_t i = 0; i < hit->behaviours_.size(); ++i)
+            if (hit->behaviours_[i]->enabled) hit->behaviours_[i]->OnPointerEnter();
+}
+
+void World::RouteEvent(const PointerEvent& e) {
+    pointer_ = e.screen;
+    UpdateHover();
+    if (e.kind == PointerEvent::Kind::Down) {
+        pointerHeld_ = true;
+        GameObject* hit = HitTest(pointer_);
+        pressed_ = hit ? hit->ref() : ObjRef{};
+        if (hit)
+            for (std::size_t i = 0; i < hit->behaviours_.size(); ++i)
+                if (hit->behaviours_[i]->enabled) hit->behaviours_[i]->OnPointerDown();
+    } else if (e.kind == PointerEvent::Kind::Up) {
+        pointerHeld_ = false;
+        // The release goes to the pressed object wherever the pointer is now.
+        GameObject* p = pressed_.get();
+        pressed_ = {};
+        if (p)
+            for (std::size_t i = 0; i < p->behaviours_.size(); ++i)
+                if (p->behaviours_[i]->enabled) p->behaviours_[i]->OnPointerUp();
+    }
+}
+
+// --- frame ---
+
+void World::RunStarts() {
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        GameObject* o = order_[i];
+        if (o->destroying_ || !o->activeInHierarchy()) continue;
+        for (std::size_t j = 0; j < o->behaviours_.size(); ++j) {
+            Behaviour* b = o->behaviours_[j].get();
+            if (b->created_ && !b->started_ && b->enabled) {
+                b->started_ = true;
+                b->OnStart();
+            }
+        }
+    }
+}
+
+void World::Step(float dt) {
+    MakeCurrent();
+    if (dt < 0) dt = 0;
+    clock_.unscaledDeltaTime = dt;
+    clock_.deltaTime = dt * clock_.timeScale;
+    clock_.time += clock_.deltaTime;
+    ++clock_.frameCount;
+
+    // Pointer: events in arrival order, then the frame's enter/leave check.
+    std::vector<PointerEvent> events;
+    events.swap(pointerQueue_);
+    for (const PointerEvent& e : events) RouteEvent(e);
+    UpdateHover();
+    events.clear();
+    if (pointerQueue_.empty()) pointerQueue_.swap(events);  // keep the capacity
+
+    RunStarts();
+    // Objects created during this loop act from the next frame.
+    const std::size_t n = order_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        GameObject* o = order_[i];
+        if (o->destroying_ || !o->activeInHierarchy()) continue;
+        for (std::size_t j = 0; j < o->behaviours_.size(); ++j) {
+            Behaviour* b = o->behaviours_[j].get();
+            if (b->started_ && b->enabled) b->OnUpdate();
+        }
+    }
+    const std::size_t m = order_.size();
+    for (std::size_t i = 0; i < m; ++i) {
+        GameObject* o = order_[i];
+        if (o->destroying_ || !o->activeInHierarchy()) continue;
+        for (std::size_t j = 0; j < o->behaviours_.size(); ++j) {
+            Behaviour* b = o->behaviours_[j].get();
+            if (b->started_ && b->enabled) b->OnLateUpdate();
+        }
+    }
+    if (guiPass) guiPass(*this);
+
+    if (!pendingScene_.empty()) {
+        std::string name;
+        name.swap(pendingScene_);
+        DoSceneLoad(name);
+    }
+    FlushDestroyed();
+}
+
+// --- application ---
+
+void World::SendAppPause(bool paused) {
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        GameObject* o = order_[i];
+        if (o->destroying_) continue;
+        for (std::size_t j = 0; j < o->behaviours_.size(); ++j)
+            if (o->behaviours_[j]->created_) o->behaviours_[j]->OnAppPause(paused);
+    }
+}
+
+void World::SendAppQuit() {
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        GameObject* o = order_[i];
+        if (o->destroying_) continue;
+        for (std::size_t j = 0; j < o->behaviours_.size(); ++j)
+            if (o->behaviours_[j]->created_) o->behaviours_[j]->OnAppQuit();
+    }
+}
+
+void World::OpenURL(std::string url) {
+    Log::Info("Open address: " + url);
+    if (urlOpener) urlOpener(url);
+    openedURLs_.push_back(std::move(url));
+}
+
+}  // namespace engine

@@ -1,0 +1,174 @@
+// The World: every scene object, the frame step, pointer routing, scenes, time.
+//
+// One call of Step() advances the game by one frame:
+//   route pointer events -> first-frame steps -> per-frame steps -> late steps
+//   -> GUI pass -> pending scene load -> end-of-frame destruction.
+// The window loop calls it with the real frame time, the headless runner with a
+// fixed one; both run the same game code.
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/object.h"
+
+namespace engine {
+
+class Camera;
+class Collider;
+
+struct PointerEvent {
+    enum class Kind { Move, Down, Up };
+    Kind kind = Kind::Move;
+    Vec2 screen;  // pixels, origin at the bottom-left corner of the screen, y up
+};
+
+// Frame time and the clock. The real-time source is injectable so tests own it.
+struct Clock {
+    float deltaTime = 0;          // scaled by timeScale
+    float unscaledDeltaTime = 0;
+    float timeScale = 1;
+    double time = 0;              // scaled game time since start
+    std::uint64_t frameCount = 0;
+    std::function<double()> realtime;  // seconds since start; defaults to the game time
+    double RealtimeSinceStartup() const { return realtime ? realtime() : time; }
+};
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world that game code reaches through the free functions; the latest
+    // constructed world is current until it is destroyed or another is made current.
+    static World* Current();
+    void MakeCurrent();
+
+    // --- objects ---
+    GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+    // Builds the template's tree at a world position and rotation, then runs the
+    // creation steps of everything in it. `parent` keeps the given world position.
+    GameObject* Instantiate(const Template& tpl, Vec3 position, Quat rotation = Quat::Identity(),
+                            GameObject* parent = nullptr);
+    GameObject* Instantiate(const TemplateRef& tpl, Vec3 position, Quat rotation = Quat::Identity(),
+                            GameObject* parent = nullptr);
+    // Removal happens at the end of the frame; the object and its children are
+    // skipped by every step from now on, and references read as none afterwards.
+    void Destroy(GameObject* obj);
+    void DontDestroyOnLoad(GameObject* obj);
+    // Creation steps of objects made while a scene or template is being built run
+    // when the outermost build finishes, so they can find each other.
+    void BeginBuild() { ++buildDepth_; }
+    void EndBuild();
+
+    // Active objects with the tag, in creation order.
+    std::vector<GameObject*> FindObjectsWithTag(std::string_view tag) const;
+    void FindObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    GameObject* FindByName(std::string_view name) const;
+    template <class T>
+    T* FindObjectOfType() const {
+        for (GameObject* o : order_)
+            if (!o->isDestroying() && o->activeInHierarchy())
+                if (T* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<GameObject*>& Objects() const { return order_; }
+    std::size_t ObjectCount() const { return order_.size(); }
+
+    // Sends a message to every behaviour of every active object.
+    void Broadcast(std::string_view message);
+
+    // --- scenes ---
+    using SceneBuilder = std::function<void(World&)>;
+    void RegisterScene(std::string name, SceneBuilder builder);
+    bool HasScene(std::string_view name) const;
+    // Loads after the current frame's per-frame steps (or at once between frames
+    // with LoadSceneNow). Non-persistent objects are destroyed first.
+    void LoadScene(std::string_view name);
+    void LoadSceneNow(std::string_view name);
+    bool IsLoadPending() const { return !pendingScene_.empty(); }
+    const std::string& ActiveScene() const { return activeScene_; }
+
+    // --- frame ---
+    void QueuePointer(PointerEvent e) { pointerQueue_.push_back(e); }
+    void Step(float dt);
+    Clock& clock() { return clock_; }
+    const Clock& clock() const { return clock_; }
+    float deltaTime() const { return clock_.deltaTime; }
+    void SetTimeScale(float s) { clock_.timeScale = s; }
+
+    // --- screen and pointer ---
+    void SetScreenSize(int width, int height) { screenWidth_ = width; screenHeight_ = height; }
+    int screenWidth() const { return screenWidth_; }
+    int screenHeight() const { return screenHeight_; }
+    Vec2 pointerScreen() const { return pointer_; }
+    bool pointerHeld() const { return pointerHeld_; }
+    Camera* mainCamera() const;
+    // The object under a screen point by the hit-test rule (nearest collider in
+    // front of the main camera, ignoring anything at the camera's own depth).
+    GameObject* HitTest(Vec2 screen) const;
+    GameObject* hovered() const { return hovered_.get(); }
+    GameObject* pressed() const { return pressed_.get(); }
+
+    // --- application ---
+    void SendAppPause(bool paused);
+    void SendAppQuit();
+    void RequestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    void OpenURL(std::string url);
+    const std::vector<std::string>& openedURLs() const { return openedURLs_; }
+    std::function<void(const std::string&)> urlOpener;  // set by the backend
+
+    // Called for every created behaviour; the audio registry and similar services hook in.
+    std::function<void(Behaviour&)> onBehaviourCreated;
+    // Optional immediate-mode GUI pass, run after the late steps.
+    std::function<void(World&)> guiPass;
+
+private:
+    friend class GameObject;
+    void RunCreate(Behaviour& b);
+    void RouteEvent(const PointerEvent& e);
+    void UpdateHover();
+    void RunStarts();
+    void DestroyNow(GameObject* obj);
+    void DoSceneLoad(const std::string& name);
+    void FlushDestroyed();
+    void Forget(GameObject* obj);
+
+    std::vector<std::unique_ptr<GameObject>> owned_;
+    std::vector<GameObject*> order_;   // creation order
+    std::vector<GameObject*> toDestroy_;
+    std::vector<Behaviour*> pendingCreate_;
+    std::vector<GameObject*> tagScratch_;
+    int buildDepth_ = 0;
+    std::uint64_t nextOrder_ = 1;
+
+    std::map<std::string, SceneBuilder, std::less<>> scenes_;
+    std::string pendingScene_;
+    std::string activeScene_;
+
+    Clock clock_;
+    int screenWidth_ = 1280;
+    int screenHeight_ = 720;
+    std::vector<PointerEvent> pointerQueue_;
+    Vec2 pointer_{-1e6f, -1e6f};
+    bool pointerHeld_ = false;
+    ObjRef hovered_;
+    ObjRef pressed_;
+
+    bool quitRequested_ = false;
+    std::vector<std::string> openedURLs_;
+};
+
+// Free functions over the current world, for game code.
+World& CurrentWorld();
+inline float DeltaTime() { return CurrentWorld().deltaTime(); }
+
+}  // namespace engine

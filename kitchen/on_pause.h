@@ -1,0 +1,75 @@
+// The pause-aware base of the level's interactive objects, the pointer
+// registry that knows what is being dragged and which one drop target and
+// which one customer are entered, and the release/leave interfaces.
+#pragma once
+#include <string_view>
+
+#include "core/vocabulary.h"
+#include "engine/object.h"
+
+// Release handler. The engine delivers a release to every behaviour of the
+// pressed object through OnPointerUp; implementing this interface's
+// OnPointerUp overrides that step too.
+class IBaseMouseUp {
+public:
+    virtual ~IBaseMouseUp() = default;
+    virtual void OnPointerUp() = 0;
+};
+
+// Leave handler of a drop target; called by the pointer routing when the
+// pointer leaves and by the registry to force the target out. Must be idempotent.
+class IBaseMouseExit {
+public:
+    virtual ~IBaseMouseExit() = default;
+    virtual void OnPointerExit() = 0;
+};
+
+class ILockBoxCollider {
+public:
+    virtual ~ILockBoxCollider() = default;
+    virtual void LockBC(bool lock) = 0;
+};
+
+class IUnlockPosition {
+public:
+    virtual ~IUnlockPosition() = default;
+    virtual void Unlock() = 0;
+};
+
+// Freezes while the in-level menu is open: the menu broadcasts "OnPauseGame"
+// and "OnResumeGame". Derived classes put their per-frame work in update().
+class OnPause : public engine::Behaviour {
+public:
+    void OnUpdate() override {
+        if (!paused) update();
+    }
+    bool OnMessage(std::string_view name) override;
+    virtual void update() {}
+    void OnPauseGame() { paused = true; }
+    void OnResumeGame() { paused = false; }
+    bool isPaused() const { return paused; }
+
+protected:
+    bool paused = false;
+};
+
+// Who is dragging what. Static state for the whole run.
+class OnTouchEvents {
+public:
+    static inline StatesContainer CurrentComponetState = StatesContainer::None;
+    static inline DreamType CurrentComponetDreamState = DreamType::None;
+
+    // The one drop target that counts as entered. Setting another one forces the
+    // stored one out through its leave handler first. The target must be a
+    // behaviour (a Container or the Trash).
+    static IBaseMouseExit* BufferMouseExit();
+    static void SetBufferMouseExit(IBaseMouseExit* target);
+
+    // The one customer highlighted during a serve drag (a PeopleLogic). A customer
+    // that has left the scene reads as none.
+    static engine::Behaviour* PeopleMouseExit();
+    static void SetPeopleMouseExit(engine::Behaviour* customer);
+
+    // Clears the registry (a new run or a test).
+    static void Reset();
+};

@@ -1,0 +1,74 @@
+#include "presentation/sample_sprite.h"
+
+#include "engine/world.h"
+
+void Ortho2dCamera::OnCreate() {
+    if (auto* cam = gameObject().GetComponent<engine::Camera>()) cam->orthographic = true;
+    if (uniform) SetUniform();
+}
+
+void Ortho2dCamera::OnLateUpdate() {
+    if (autoSetUniform && uniform) SetUniform();
+}
+
+void Ortho2dCamera::SetUniform() {
+    if (orthographicSizeBuf != 0) return;
+    auto* cam = gameObject().GetComponent<engine::Camera>();
+    if (!cam) return;
+    orthographicSizeBuf = static_cast<float>(cam->pixelHeight() / 2);
+    if (cam->orthographicSize != orthographicSizeBuf) cam->orthographicSize = orthographicSizeBuf;
+}
+
+template <class Tag>
+engine::MeshRef QuadSprite<Tag>::CreateMesh(engine::Vec2 s, engine::Vec2 pivot, engine::Rect c) {
+    auto mesh = std::make_shared<engine::Mesh>();
+    const engine::Vec3 shift{pivot.x * s.x, pivot.y * s.y, 0};
+    mesh->vertices = {engine::Vec3{0, 0, 0} - shift, engine::Vec3{0, s.y, 0} - shift, engine::Vec3{s.x, s.y, 0} - shift,
+                      engine::Vec3{s.x, 0, 0} - shift};
+    // The rectangle's y is measured from the top of the texture.
+    mesh->uv = {{c.x, 1 - c.yMax()}, {c.x, 1 - c.y}, {c.xMax(), 1 - c.y}, {c.xMax(), 1 - c.yMax()}};
+    mesh->triangles = {0, 1, 2, 0, 2, 3};
+    return mesh;
+}
+
+template <class Tag>
+float QuadSprite<Tag>::PixelHeight() const {
+    if (pixelHeight == 0) {
+        if (engine::Camera* cam = gameObject().world().mainCamera())
+            pixelHeight = static_cast<float>(cam->pixelHeight());
+    }
+    return pixelHeight;
+}
+
+template <class Tag>
+engine::Vec2 QuadSprite<Tag>::TextureSize() const {
+    if (!meshRenderer || !meshRenderer->sharedMaterial() || !meshRenderer->sharedMaterial()->texture) return {0, 0};
+    const engine::Texture* t = meshRenderer->sharedMaterial()->texture;
+    return {static_cast<float>(t->width), static_cast<float>(t->height)};
+}
+
+template <class Tag>
+engine::Rect QuadSprite<Tag>::NonNormalizedTextureCoords() const {
+    engine::Vec2 ts = TextureSize();
+    if (ts.x == 0 && ts.y == 0) return textureCoords;
+    return {textureCoords.x * ts.x, textureCoords.y * ts.y, textureCoords.width * ts.x, textureCoords.height * ts.y};
+}
+
+template <class Tag>
+void QuadSprite<Tag>::InitializeMesh() {
+    textureCoords = {0, 0, 1, 1};
+    if (!meshFilter) meshFilter = gameObject().template GetComponent<engine::MeshFilter>();
+    if (!meshRenderer) meshRenderer = gameObject().template GetComponent<engine::MeshRenderer>();
+    engine::Camera* cam = gameObject().world().mainCamera();
+    if (pixelCorrect && cam) {
+        float h = PixelHeight();
+        float s = Ortho2dCamera::orthographicSizeBuf != 0 ? Ortho2dCamera::orthographicSizeBuf : cam->orthographicSize;
+        float factor = s != 0 ? h / (2 * s) : 1;
+        engine::Rect px = NonNormalizedTextureCoords();
+        size = {factor * px.width, factor * px.height};
+    }
+    if (meshFilter) meshFilter->mesh = CreateMesh(size, zero, textureCoords);
+}
+
+template class QuadSprite<SampleSpriteTag>;
+template class QuadSprite<SampleSpriteGUITag>;

@@ -329,6 +329,8 @@ public:
     // `current`: four equal quarters of its waiting time times this kind's
     // multiplier. GameSattings adds the overload that reads the level being
     // played.
+    // The four patience stages on the current level (GameSattings' records).
+    std::vector<float> GatWaitingsTime() const;
     std::vector<float> GatWaitingsTime(const LevelData& current) const {
         const float stage = current.CustomerWaitingTime() * waitingTimeMultipl * 0.25f;
         return std::vector<float>(4, stage);

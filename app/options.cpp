@@ -1,1 +1,125 @@
-namespace app { int options_placeholder = 0; }
+#include "app/options.h"
+
+#include <charconv>
+#include <limits>
+#include <optional>
+#include <string_view>
+
+namespace app {
+
+namespace {
+
+// A whole decimal integer: no sign other than '-', no spaces, no trailing text.
+std::optional<long long> ReadInteger(std::string_view text) {
+    long long value = 0;
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    if (first == last) return std::nullopt;
+    auto [ptr, ec] = std::from_chars(first, last, value);
+    if (ec != std::errc() || ptr != last) return std::nullopt;
+    return value;
+}
+
+ParseResult Fail(std::string message) {
+    ParseResult r;
+    r.ok = false;
+    r.error = std::move(message);
+    return r;
+}
+
+bool EndsWithPng(std::string_view path) {
+    if (path.size() < 4) return false;
+    std::string_view ext = path.substr(path.size() - 4);
+    auto lower = [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); };
+    return lower(ext[0]) == '.' && lower(ext[1]) == 'p' && lower(ext[2]) == 'n' && lower(ext[3]) == 'g';
+}
+
+}  // namespace
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+    ParseResult result;
+    Options& o = result.options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string_view arg = args[i];
+        std::string_view name = arg;
+        std::optional<std::string> inlineValue;
+        if (arg.starts_with("--")) {
+            if (std::size_t eq = arg.find('='); eq != std::string_view::npos) {
+                name = arg.substr(0, eq);
+                inlineValue = std::string(arg.substr(eq + 1));
+            }
+        } else {
+            return Fail("unexpected argument \"" + std::string(arg) + "\"");
+        }
+
+        auto flag = [&]() -> bool {
+            return !inlineValue.has_value();
+        };
+        // The value of an option that takes one: inline, or the next argument.
+        auto value = [&](std::string& out) -> bool {
+            if (inlineValue) {
+                out = *inlineValue;
+                return true;
+            }
+            if (i + 1 >= args.size() || args[i + 1].starts_with("--")) return false;
+            out = args[++i];
+            return true;
+        };
+
+        std::string v;
+        if (name == "--help" || name == "-h") {
+            if (!flag()) return Fail("--help takes no value");
+            o.help = true;
+        } else if (name == "--headless") {
+            if (!flag()) return Fail("--headless takes no value");
+            o.headless = true;
+        } else if (name == "--level") {
+            if (!value(v)) return Fail("--level needs a level number (1 to 51)");
+            auto n = ReadInteger(v);
+            if (!n) return Fail("--level needs a whole number, not \"" + v + "\"");
+            if (*n < kFirstLevel || *n > kLastLevel)
+                return Fail("--level " + v + " is out of range: levels go from 1 to 51");
+            o.level = static_cast<int>(*n);
+        } else if (name == "--frames") {
+            if (!value(v)) return Fail("--frames needs a number of frames");
+            auto n = ReadInteger(v);
+            if (!n) return Fail("--frames needs a whole number, not \"" + v + "\"");
+            if (*n < 1 || *n > std::numeric_limits<int>::max())
+                return Fail("--frames " + v + " is out of range: at least 1 frame");
+            o.frames = static_cast<int>(*n);
+        } else if (name == "--screenshot") {
+            if (!value(v) || v.empty()) return Fail("--screenshot needs a file name ending in .png");
+            if (!EndsWithPng(v)) return Fail("--screenshot writes a PNG: the file name must end in .png, not \"" + v + "\"");
+            o.screenshot = v;
+        } else if (name == "--data-dir") {
+            if (!value(v) || v.empty()) return Fail("--data-dir needs a folder");
+            o.dataDir = v;
+        } else {
+            return Fail("unknown option \"" + std::string(name) + "\"");
+        }
+    }
+    return result;
+}
+
+ParseResult ParseOptions(int argc, const char* const* argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    return ParseOptions(args);
+}
+
+std::string Usage() {
+    return "Usage: snackstand [--level N] [--headless] [--frames F] [--screenshot FILE.png]\n"
+           "                  [--data-dir DIR] [--help]\n"
+           "\n"
+           "  --level N            start level N (1 to 51) instead of the menu\n"
+           "  --headless           run without a window (fixed 1/60 s frames, no sound card)\n"
+           "  --frames F           stop after F frames (headless default: 120;\n"
+           "                       in a window: run until it is closed)\n"
+           "  --screenshot FILE    write the last frame to FILE (a .png file)\n"
+           "  --data-dir DIR       keep saved progress in DIR instead of the default folder\n"
+           "  --help               show this help\n"
+           "\n"
+           "Without a display (no DISPLAY or WAYLAND_DISPLAY) the game runs headless.\n";
+}
+
+}  // namespace app

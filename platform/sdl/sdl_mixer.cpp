@@ -1,0 +1,117 @@
+#include "platform/sdl/sdl_mixer.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/assets.h"
+#include "engine/log.h"
+
+namespace engine {
+
+namespace {
+constexpr int kInitialChannels = 32;
+constexpr int kGenerationLimit = 1 << 22;  // keeps voice ids positive ints
+constexpr int kChannelSpan = 256;          // voice id = generation * 256 + channel + 1
+}  // namespace
+
+SdlMixer::~SdlMixer() { Close(); }
+
+bool SdlMixer::Open() {
+    if (open_) return true;
+    Mix_Init(MIX_INIT_OGG);  // WAV needs no decoder; OGG is optional
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        Log::Warning(std::string("No sound: could not open the audio device (") + Mix_GetError() + ")");
+        Mix_Quit();
+        return false;
+    }
+    int channels = Mix_AllocateChannels(kInitialChannels);
+    generations_.assign(static_cast<std::size_t>(std::max(channels, 0)), 0);
+    open_ = true;
+    return true;
+}
+
+void SdlMixer::Close() {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    for (auto& [path, chunk] : chunks_) Mix_FreeChunk(chunk);
+    chunks_.clear();
+    failed_.clear();
+    generations_.clear();
+    Mix_CloseAudio();
+    Mix_Quit();
+    open_ = false;
+}
+
+int SdlMixer::MixVolume(float volume) {
+    if (!(volume > 0)) return 0;  // also NaN
+    if (volume >= 1) return MIX_MAX_VOLUME;
+    return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME));
+}
+
+Mix_Chunk* SdlMixer::Chunk(const std::string& path) {
+    if (auto it = chunks_.find(path); it != chunks_.end()) return it->second;
+    if (failed_.count(path)) return nullptr;
+    Mix_Chunk* chunk = Mix_LoadWAV(Assets::Path(path).c_str());
+    if (!chunk) {
+        Log::Warning("Could not load the sound \"" + path + "\" (" + Mix_GetError() + "); it stays silent");
+        failed_.insert(path);
+        return nullptr;
+    }
+    chunks_.emplace(path, chunk);
+    return chunk;
+}
+
+int SdlMixer::FreeChannel() {
+    int count = static_cast<int>(generations_.size());
+    for (int ch = 0; ch < count; ++ch)
+        if (!Mix_Playing(ch)) return ch;
+    if (count >= kMaxChannels) return -1;
+    int grown = Mix_AllocateChannels(std::min(kMaxChannels, std::max(1, count * 2)));
+    generations_.resize(static_cast<std::size_t>(std::max(grown, count)), 0);
+    return grown > count ? count : -1;
+}
+
+int SdlMixer::Play(const AudioClip& clip, bool loop, float volume) {
+    if (!open_) return 0;
+    Mix_Chunk* chunk = Chunk(clip.path);
+    if (!chunk) return 0;
+    int ch = FreeChannel();
+    if (ch < 0) {
+        Log::Warning("Every sound channel is busy; \"" + clip.name + "\" is not played");
+        return 0;
+    }
+    Mix_Volume(ch, MixVolume(volume));
+    if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) {
+        Log::Warning("Could not play \"" + clip.name + "\" (" + Mix_GetError() + ")");
+        return 0;
+    }
+    int& gen = generations_[static_cast<std::size_t>(ch)];
+    gen = gen + 1 >= kGenerationLimit ? 1 : gen + 1;
+    return gen * kChannelSpan + ch + 1;
+}
+
+int SdlMixer::Channel(int voice) const {
+    if (!open_ || voice <= 0) return -1;
+    int ch = voice % kChannelSpan - 1;
+    int gen = voice / kChannelSpan;
+    if (ch < 0 || ch >= static_cast<int>(generations_.size())) return -1;
+    return generations_[static_cast<std::size_t>(ch)] == gen ? ch : -1;
+}
+
+void SdlMixer::Stop(int voice) {
+    if (int ch = Channel(voice); ch >= 0) Mix_HaltChannel(ch);
+}
+
+void SdlMixer::SetVolume(int voice, float volume) {
+    if (int ch = Channel(voice); ch >= 0) Mix_Volume(ch, MixVolume(volume));
+}
+
+bool SdlMixer::IsPlaying(int voice) const {
+    int ch = Channel(voice);
+    return ch >= 0 && Mix_Playing(ch) != 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,100 @@
+// The SDL2 backend: a resizable window (or, headless, SDL's offscreen or dummy
+// video driver with a software renderer), drawing the engine's draw list with
+// SDL_RenderGeometry, pictures and glyphs from SdlTextures, sound from SdlMixer
+// (silent when there is no audio device), and window, mouse and touch events
+// turned into the engine's pointer and application events.
+//
+// SDL is process-wide: at most one SdlPlatform exists at a time.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/platform.h"
+#include "platform/sdl/sdl_mixer.h"
+#include "platform/sdl/sdl_textures.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+union SDL_Event;
+
+namespace engine {
+
+struct SdlPlatformConfig {
+    bool headless = false;
+    int width = 1280;
+    int height = 720;
+    std::string title = "Snack Stand";
+    bool vsync = true;  // window only; headless never waits
+};
+
+class SdlPlatform : public Platform {
+public:
+    // Null, with `error` telling why, when SDL gives no window or renderer.
+    static std::unique_ptr<SdlPlatform> Create(const SdlPlatformConfig& config, std::string* error = nullptr);
+    ~SdlPlatform() override;
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    bool PollEvents(World& world) override;
+    void Present(const DrawList& list) override;
+    bool SaveScreenshot(const std::string& path) override;
+    Mixer& mixer() override;
+    int width() const override { return width_; }
+    int height() const override { return height_; }
+
+    bool headless() const { return config_.headless; }
+    bool vsync() const { return vsync_; }
+    bool audioOpen() const { return sdlMixer_.isOpen(); }
+    const std::string& videoDriver() const { return videoDriver_; }
+    SdlTextures& textures() { return *textures_; }
+
+    // Reads the last presented frame as RGB bytes, rows top-down.
+    bool ReadFrame(std::vector<std::uint8_t>& rgb, int& w, int& h);
+    // Handles one SDL event as PollEvents does; false once it asked to quit.
+    // For tests, which feed made-up events.
+    bool HandleEvent(World& world, const SDL_Event& event);
+
+private:
+    explicit SdlPlatform(const SdlPlatformConfig& config);
+    bool Init(std::string& error);
+    void Draw(const DrawList& list);
+    void UpdateSize();
+    Vec2 ToScreen(float windowX, float windowY) const;
+    void UpdatePause(World& world);
+
+    SdlPlatformConfig config_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr;  // headless fallback target when the driver gives no window surface
+    std::unique_ptr<SdlTextures> textures_;
+    SdlMixer sdlMixer_;
+    SilentMixer silent_;
+    std::string videoDriver_;
+    bool vsync_ = false;
+    bool sdlStarted_ = false;
+    bool ttfStarted_ = false;
+    bool imgStarted_ = false;
+    bool audioStarted_ = false;
+    int width_ = 0, height_ = 0;
+
+    // Application state; the world hears of a change, once.
+    bool focused_ = true;
+    bool minimised_ = false;
+    bool background_ = false;
+    bool reportedPause_ = false;
+    bool quit_ = false;
+
+    // The one pointer: the first finger down owns it until it lifts.
+    bool fingerDown_ = false;
+    std::int64_t finger_ = 0;
+
+    DrawList last_;            // what Present drew, for the screenshot
+    std::vector<struct SDL_Vertex>* unused_ = nullptr;
+    std::uint64_t lastPresentTicks_ = 0;
+    bool warnedGeometry_ = false;
+};
+
+}  // namespace engine

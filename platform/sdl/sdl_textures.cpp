@@ -1,0 +1,242 @@
+#include "platform/sdl/sdl_textures.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+
+#include "engine/assets.h"
+#include "engine/log.h"
+
+namespace engine {
+
+namespace {
+constexpr std::size_t kRastersPerTexture = 4;
+constexpr float kReuseTolerance = 0.1f;  // a raster within 10% of the wanted size is sharp enough
+constexpr const char* kFallbackFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+bool Near(int have, int want) {
+    return std::abs(static_cast<float>(have - want)) <= kReuseTolerance * static_cast<float>(want) + 0.5f;
+}
+
+bool IsFile(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+}  // namespace
+
+SdlTextures::SdlTextures(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+SdlTextures::~SdlTextures() {
+    Clear();
+    if (placeholder_) SDL_DestroyTexture(placeholder_);
+    for (auto& [path, font] : fonts_) TTF_CloseFont(font);
+}
+
+void SdlTextures::Clear() {
+    for (auto& [tex, entry] : rasters_)
+        for (Raster& r : entry.rasters) SDL_DestroyTexture(r.texture);
+    rasters_.clear();
+}
+
+std::size_t SdlTextures::rasterCount() const {
+    std::size_t n = 0;
+    for (auto& [tex, entry] : rasters_) n += entry.rasters.size();
+    return n;
+}
+
+void SdlTextures::WarnOnce(const std::string& source, const std::string& message) {
+    if (warned_.insert(source).second) Log::Warning(message);
+}
+
+void SdlTextures::RasterSize(int w, int h, float zoom, int& outW, int& outH) {
+    if (!(zoom > 0) || !std::isfinite(zoom)) zoom = 1;
+    double fw = std::max(1, w) * static_cast<double>(zoom);
+    double fh = std::max(1, h) * static_cast<double>(zoom);
+    double longer = std::max(fw, fh);
+    if (longer > kMaxSide) {
+        fw *= kMaxSide / longer;
+        fh *= kMaxSide / longer;
+    }
+    outW = std::max(1, static_cast<int>(std::lround(fw)));
+    outH = std::max(1, static_cast<int>(std::lround(fh)));
+}
+
+bool SdlTextures::ParseGlyphSource(std::string_view source, std::string& font, char32_t& codepoint, int& pixelHeight) {
+    constexpr std::string_view prefix = "glyph:";
+    if (!source.starts_with(prefix)) return false;
+    std::string_view rest = source.substr(prefix.size());
+    std::size_t lastColon = rest.rfind(':');
+    if (lastColon == std::string_view::npos || lastColon == 0) return false;
+    std::size_t midColon = rest.rfind(':', lastColon - 1);
+    if (midColon == std::string_view::npos) return false;  // an empty font name means the fallback font
+    std::string_view cpText = rest.substr(midColon + 1, lastColon - midColon - 1);
+    std::string_view pxText = rest.substr(lastColon + 1);
+    unsigned cp = 0;
+    int px = 0;
+    auto r1 = std::from_chars(cpText.data(), cpText.data() + cpText.size(), cp);
+    auto r2 = std::from_chars(pxText.data(), pxText.data() + pxText.size(), px);
+    if (r1.ec != std::errc() || r1.ptr != cpText.data() + cpText.size()) return false;
+    if (r2.ec != std::errc() || r2.ptr != pxText.data() + pxText.size()) return false;
+    if (px <= 0 || px > kMaxSide || cp > 0x10ffff) return false;
+    font = std::string(rest.substr(0, midColon));
+    codepoint = static_cast<char32_t>(cp);
+    pixelHeight = px;
+    return true;
+}
+
+std::string SdlTextures::FontPath(std::string_view font) {
+    if (!font.empty()) {
+        std::string own = Assets::Path("fonts/" + std::string(font));
+        if (IsFile(own)) return own;
+    }
+    return IsFile(kFallbackFont) ? std::string(kFallbackFont) : std::string();
+}
+
+TTF_Font* SdlTextures::Font(const std::string& path, int pixelHeight) {
+    TTF_Font* font = nullptr;
+    if (auto it = fonts_.find(path); it != fonts_.end()) {
+        font = it->second;
+    } else {
+        font = TTF_OpenFont(path.c_str(), std::max(1, pixelHeight));
+        if (!font) {
+            WarnOnce("font:" + path, "Could not open the font \"" + path + "\" (" + TTF_GetError() + ")");
+            return nullptr;
+        }
+        fonts_.emplace(path, font);
+    }
+    // The point size whose line height is the wanted pixel height.
+    auto key = std::make_pair(path, pixelHeight);
+    auto it = pointSizes_.find(key);
+    if (it == pointSizes_.end()) {
+        TTF_SetFontSize(font, pixelHeight);
+        int lineHeight = std::max(1, TTF_FontHeight(font));
+        int pt = std::max(1, static_cast<int>(std::lround(static_cast<double>(pixelHeight) * pixelHeight / lineHeight)));
+        it = pointSizes_.emplace(key, pt).first;
+    }
+    TTF_SetFontSize(font, it->second);
+    return font;
+}
+
+bool SdlTextures::MeasureGlyph(std::string_view fontName, char32_t codepoint, int pixelHeight, int& w, int& h) {
+    if (pixelHeight <= 0) return false;
+    std::string path = FontPath(fontName);
+    if (path.empty()) {
+        WarnOnce("font:" + std::string(fontName), "No font \"" + std::string(fontName) + "\" and no fallback font; glyphs are placeholders");
+        return false;
+    }
+    TTF_Font* font = Font(path, pixelHeight);
+    if (!font) return false;
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+    if (TTF_GlyphMetrics32(font, static_cast<Uint32>(codepoint), &minx, &maxx, &miny, &maxy, &advance) != 0) return false;
+    w = std::max(1, advance);
+    h = pixelHeight;
+    return true;
+}
+
+SDL_Surface* SdlTextures::RasteriseSvg(const Texture& texture, int w, int h) {
+    std::string path = Assets::Path(texture.source);
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw) {
+        WarnOnce(texture.source, "Missing picture \"" + texture.source + "\"; drawing a placeholder");
+        return nullptr;
+    }
+    SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, w, h);
+    SDL_RWclose(rw);
+    if (!surface) WarnOnce(texture.source, "Could not draw the picture \"" + texture.source + "\" (" + IMG_GetError() + "); drawing a placeholder");
+    return surface;
+}
+
+SDL_Surface* SdlTextures::RasteriseGlyph(const Texture& texture, int h) {
+    std::string fontName;
+    char32_t cp = 0;
+    int px = 0;
+    if (!ParseGlyphSource(texture.source, fontName, cp, px)) {
+        WarnOnce(texture.source, "Unreadable glyph name \"" + texture.source + "\"; drawing a placeholder");
+        return nullptr;
+    }
+    std::string path = FontPath(fontName);
+    if (path.empty()) {
+        WarnOnce(texture.source, "No font for the glyph \"" + texture.source + "\"; drawing a placeholder");
+        return nullptr;
+    }
+    TTF_Font* font = Font(path, h);
+    if (!font) return nullptr;
+    SDL_Surface* surface = TTF_RenderGlyph32_Blended(font, static_cast<Uint32>(cp), SDL_Color{255, 255, 255, 255});
+    if (!surface) {
+        // A blank glyph (a space) renders to nothing: a clear picture of its size.
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
+        if (surface) SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 255, 255, 255, 0));
+    }
+    return surface;
+}
+
+SDL_Surface* SdlTextures::Rasterise(const Texture& texture, int w, int h) {
+    ++rasterisations_;
+    if (texture.source.starts_with("glyph:")) return RasteriseGlyph(texture, h);
+    return RasteriseSvg(texture, w, h);
+}
+
+SDL_Texture* SdlTextures::Placeholder() {
+    if (placeholder_) return placeholder_;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            bool light = ((x / 4) + (y / 4)) % 2 == 0;
+            SDL_Rect px{x, y, 1, 1};
+            SDL_FillRect(s, &px, light ? SDL_MapRGBA(s->format, 255, 0, 255, 255) : SDL_MapRGBA(s->format, 140, 0, 140, 255));
+        }
+    placeholder_ = SDL_CreateTextureFromSurface(renderer_, s);
+    SDL_FreeSurface(s);
+    if (placeholder_) SDL_SetTextureScaleMode(placeholder_, SDL_ScaleModeNearest);
+    return placeholder_;
+}
+
+SDL_Texture* SdlTextures::Get(const Texture& texture, float zoom) {
+    if (broken_.count(texture.source)) return Placeholder();
+    int w = 0, h = 0;
+    RasterSize(texture.width, texture.height, zoom, w, h);
+
+    Entry& entry = rasters_[&texture];
+    if (entry.source != texture.source) {
+        for (Raster& r : entry.rasters) SDL_DestroyTexture(r.texture);
+        entry.rasters.clear();
+        entry.source = texture.source;
+    }
+    ++clock_;
+    for (Raster& r : entry.rasters)
+        if (Near(r.width, w) && Near(r.height, h)) {
+            r.lastUse = clock_;
+            return r.texture;
+        }
+
+    SDL_Surface* surface = Rasterise(texture, w, h);
+    SDL_Texture* made = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
+    if (surface && !made)
+        WarnOnce(texture.source, "Could not upload the picture \"" + texture.source + "\" (" + SDL_GetError() + ")");
+    if (surface) SDL_FreeSurface(surface);
+    if (!made) {
+        broken_.insert(texture.source);
+        return Placeholder();
+    }
+    SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
+
+    if (entry.rasters.size() >= kRastersPerTexture) {
+        auto oldest = std::min_element(entry.rasters.begin(), entry.rasters.end(),
+                                       [](const Raster& a, const Raster& b) { return a.lastUse < b.lastUse; });
+        SDL_DestroyTexture(oldest->texture);
+        entry.rasters.erase(oldest);
+    }
+    // Keyed by the wanted size, so the same zoom finds it again even when the
+    // rasteriser rounded the picture to a slightly different size.
+    entry.rasters.push_back({w, h, made, clock_});
+    return made;
+}
+
+}  // namespace engine

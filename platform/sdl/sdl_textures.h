@@ -1,0 +1,80 @@
+// Turns the engine's textures into SDL textures: SVG assets rasterised by
+// SDL2_image at the pixel size they have on screen, glyphs rendered by SDL2_ttf.
+// Each texture keeps a few rasters of different sizes; one is reused while the
+// wanted size stays within a tenth of it. Owned by the SdlPlatform; everything
+// here dies with its renderer.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/render.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+class SdlTextures {
+public:
+    explicit SdlTextures(SDL_Renderer* renderer);
+    ~SdlTextures();
+    SdlTextures(const SdlTextures&) = delete;
+    SdlTextures& operator=(const SdlTextures&) = delete;
+
+    // The SDL texture for `texture` drawn at `zoom` screen pixels per texture
+    // pixel. Never null: a picture that can't be made is a magenta placeholder.
+    SDL_Texture* Get(const Texture& texture, float zoom);
+    // Frees every raster (the fonts stay open).
+    void Clear();
+
+    // Size of a glyph at a pixel height: its advance and exactly `pixelHeight`.
+    bool MeasureGlyph(std::string_view font, char32_t codepoint, int pixelHeight, int& w, int& h);
+
+    // Where a font file of the game is: assets/fonts/<font>, else the system's
+    // DejaVu Sans Bold. Empty when neither exists.
+    static std::string FontPath(std::string_view font);
+    // Parses "glyph:<font>:<codepoint>:<pixel height>".
+    static bool ParseGlyphSource(std::string_view source, std::string& font, char32_t& codepoint, int& pixelHeight);
+    // The raster size for a texture of w x h pixels at a zoom, rounded, at least
+    // 1 x 1 and at most kMaxSide on the longer side.
+    static void RasterSize(int w, int h, float zoom, int& outW, int& outH);
+    static constexpr int kMaxSide = 4096;
+
+    std::size_t rasterCount() const;          // for tests
+    std::size_t rasterisations() const { return rasterisations_; }
+
+private:
+    struct Raster {
+        int width = 0, height = 0;
+        SDL_Texture* texture = nullptr;
+        std::uint64_t lastUse = 0;
+    };
+    SDL_Surface* Rasterise(const Texture& texture, int w, int h);
+    SDL_Surface* RasteriseSvg(const Texture& texture, int w, int h);
+    SDL_Surface* RasteriseGlyph(const Texture& texture, int h);
+    TTF_Font* Font(const std::string& path, int pixelHeight);
+    SDL_Texture* Placeholder();
+    void WarnOnce(const std::string& source, const std::string& message);
+
+    SDL_Renderer* renderer_;
+    struct Entry {
+        std::string source;  // guards against a new texture at a freed one's address
+        std::vector<Raster> rasters;
+    };
+    std::map<const Texture*, Entry> rasters_;
+    std::map<std::string, TTF_Font*> fonts_;  // one open font per file; its size is set per use
+    std::map<std::pair<std::string, int>, int> pointSizes_;  // (font file, pixel height) -> point size
+    std::set<std::string> warned_;
+    std::set<std::string> broken_;  // sources that could not be made: drawn as the placeholder
+    SDL_Texture* placeholder_ = nullptr;
+    std::uint64_t clock_ = 0;
+    std::size_t rasterisations_ = 0;
+};
+
+}  // namespace engine

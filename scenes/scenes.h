@@ -1,0 +1,23 @@
+// The game's scenes, built in code. The app registers them once, then starts
+// the game at a level (or later at the menu).
+#pragma once
+
+namespace engine {
+class World;
+}
+
+namespace scenes {
+
+// Name of the gameplay scene: the stand's counter for the selected level.
+inline constexpr const char* kGameplay = "test2d";
+
+// Registers every scene of the game with the world.
+void RegisterGameScenes(engine::World& world);
+
+// Creates the run's persistent objects (the settings object that loads the
+// player's progress) if they do not exist yet, selects `level` (1..51) and
+// loads the gameplay scene at once. Returns false, with a logged reason, when
+// the level is outside 1..51.
+bool StartLevel(engine::World& world, int level);
+
+}  // namespace scenes

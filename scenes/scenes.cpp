@@ -1,40 +1,42 @@
 #include "scenes/scenes.h"
 
+#include <string>
+
 #include "core/game_sattings.h"
 #include "engine/log.h"
-#include "engine/render.h"
 #include "engine/world.h"
-#include "presentation/sample_sprite.h"
+#include "scenes/scene_kit.h"
+#include "scenes/test2d.h"
 
 namespace scenes {
 
 namespace {
 
-void BuildGameplay(engine::World& world) {
-    engine::GameObject* cam = world.CreateObject("Main Camera");
-    cam->localPosition = {0, 0, -100};
-    auto* camera = cam->AddComponent<engine::Camera>();
-    camera->isMain = true;
-    camera->orthographicSize = 270;
-
-    engine::GameObject* loader = world.CreateObject("LoadLevel");
-    loader->AddComponent<LoadLevel>();
+// The run's settings object, created once and kept across scene loads.
+GameSattings& Settings(engine::World& world) {
+    if (engine::GameObject* o = world.FindWithTag("GameSattings"))
+        if (auto* gs = o->GetComponent<GameSattings>()) return *gs;
+    engine::GameObject* o = world.CreateObject("GameSattings");
+    o->tag = "GameSattings";
+    auto* gs = o->AddComponent<GameSattings>();
+    gs->Desert = PictureMaterial("locations/desert.svg");
+    gs->Winter = PictureMaterial("locations/winter.svg");
+    gs->Swamp = PictureMaterial("locations/swamp.svg");
+    gs->Mars = PictureMaterial("locations/mars.svg");
+    gs->HellHell = PictureMaterial("locations/hell.svg");
+    return *gs;
 }
 
 }  // namespace
 
-void RegisterGameScenes(engine::World& world) { world.RegisterScene(kGameplay, BuildGameplay); }
+void RegisterGameScenes(engine::World& world) { world.RegisterScene(kGameplay, BuildTest2d); }
 
 bool StartLevel(engine::World& world, int level) {
     if (level < 1 || level > 51) {
         engine::Log::Error("There is no level " + std::to_string(level) + "; levels go from 1 to 51");
         return false;
     }
-    if (!world.FindWithTag("GameSattings")) {
-        engine::GameObject* o = world.CreateObject("GameSattings");
-        o->tag = "GameSattings";
-        o->AddComponent<GameSattings>();
-    }
+    Settings(world);
     GameSattings::SetLevel(level);
     world.LoadSceneNow(kGameplay);
     return true;

@@ -1,0 +1,74 @@
+// Where everything stands on the counter of the gameplay scene. The view is
+// designed 960 units wide and 540 high with (0, 0) at its centre; the camera
+// zooms so that the design width fills the screen and puts the design's bottom
+// edge on the bottom of the screen, so a taller screen shows more sky.
+// Depth: smaller z is nearer the player.
+#pragma once
+#include "engine/math.h"
+
+namespace layout {
+
+using engine::Vec3;
+
+inline constexpr float kDesignWidth = 960;
+inline constexpr float kDesignHeight = 540;
+inline constexpr float kBottom = -kDesignHeight / 2;
+inline constexpr float kCameraZ = -100;
+
+// Depth bands.
+inline constexpr float kBackdropZ = 80;
+inline constexpr float kCounterZ = 40;
+inline constexpr float kEquipmentZ = 30;  // trays, grill, pans, fryer, trash
+inline constexpr float kSlotZ = 20;       // what lies on the trays and the grill
+inline constexpr float kBottleZ = 10;
+inline constexpr float kBoardZ = -15;     // the takings board (kept there by its own behaviour)
+
+inline constexpr Vec3 kBackdrop{0, 60, kBackdropZ};
+inline constexpr float kBackdropScale = 1.3f;  // covers screens wider than 16:9
+inline constexpr Vec3 kCounter{0, -140, kCounterZ};
+inline constexpr Vec3 kBoard{0, 232, kBoardZ};
+
+// Back row: the trays the player taps.
+inline constexpr float kTrayRowY = -40;
+inline constexpr float kTrayScale = 0.75f;
+inline constexpr Vec3 kRollsTray{-405, kTrayRowY, kEquipmentZ};
+inline constexpr Vec3 kBunsTray{-290, kTrayRowY, kEquipmentZ};    // buns and plates never share a level
+inline constexpr Vec3 kPlatesTray{-290, kTrayRowY, kEquipmentZ};
+inline constexpr Vec3 kSausagesTray{-175, kTrayRowY, kEquipmentZ};
+inline constexpr Vec3 kMeatTray{-60, kTrayRowY, kEquipmentZ};     // patties, fish, steak or mushrooms
+inline constexpr Vec3 kSaladTray{55, kTrayRowY, kEquipmentZ};
+inline constexpr Vec3 kOnionsTray{170, kTrayRowY, kEquipmentZ};
+// Two drink places: the levels' drink pairs are {tea, candy} and {tea, cola};
+// banana and carrot come alone.
+inline constexpr Vec3 kDrinkPlaceA{295, kTrayRowY, kEquipmentZ};  // tea, banana, carrot
+inline constexpr Vec3 kDrinkPlaceB{410, kTrayRowY, kEquipmentZ};  // cola, candy
+
+// Middle row: cooking.
+inline constexpr Vec3 kGrill{-150, -125, kEquipmentZ};
+inline constexpr float kGrillSlotsX[] = {-245, -150, -55};
+inline constexpr float kGrillSausageY = -103;
+inline constexpr float kGrillMeatY = -148;
+inline constexpr Vec3 kPanLeft{55, -125, kEquipmentZ};
+inline constexpr Vec3 kPanRight{150, -125, kEquipmentZ};
+inline constexpr float kPanScale = 0.85f;
+inline constexpr Vec3 kFryer{290, -122, kEquipmentZ};
+inline constexpr Vec3 kTrash{425, -118, kEquipmentZ};
+inline constexpr float kTrashScale = 0.75f;
+
+// Front row: where food is put together and fries wait.
+inline constexpr float kFrontRowY = -218;
+inline constexpr float kRollSlotsX[] = {-355, -250, -145};
+inline constexpr float kBunSlotsX[] = {-35, 75, 185};
+inline constexpr float kPlateSlotsX[] = {-35, 90, 215};
+inline constexpr float kFriesSlotsX[] = {270, 330};
+// Sauce bottles: their holders are moved to the bottom screen corners; the
+// bottle sits this far inside the corner.
+inline constexpr float kBottleY = -200;
+inline constexpr float kBottleInset = 38;
+
+// Camera reference points: the design's left and right edge and its bottom line.
+inline constexpr Vec3 kX1{-kDesignWidth / 2, kBottom, 0};
+inline constexpr Vec3 kX2{kDesignWidth / 2, kBottom, 0};
+inline constexpr Vec3 kPointYPref{0, kBottom, 0};
+
+}  // namespace layout

@@ -1,0 +1,146 @@
+// The gameplay scene: the stand's counter with every piece of equipment any
+// level uses. The level set-up removes what the current level does not use.
+#include <string>
+
+#include "core/game_sattings.h"
+#include "engine/world.h"
+#include "presentation/sample_sprite.h"
+#include "scenes/scene_kit.h"
+#include "scenes/scenes.h"
+#include "scenes/stand_layout.h"
+#include "scenes/test2d.h"
+
+namespace scenes {
+
+using engine::GameObject;
+using engine::Vec3;
+using engine::World;
+
+namespace {
+
+GameObject* Tagged(World& world, GameObject* parent, const char* name, const char* tag, Vec3 position) {
+    GameObject* o = world.CreateObject(name, parent);
+    o->tag = tag;
+    o->localPosition = position;
+    return o;
+}
+
+// A tray the player taps: its picture, its tap area and its slots (children
+// placed at world positions, which may lie elsewhere on the counter).
+GameObject* Tray(World& world, const char* tag, const char* art, Vec3 position, std::initializer_list<Vec3> slots) {
+    GameObject* tray = Tagged(world, nullptr, tag, tag, position);
+    Picture(world, tray, "Picture", art, {0, 0, 0}, layout::kTrayScale);
+    TapArea(*tray, {150 * layout::kTrayScale, 70 * layout::kTrayScale});
+    int n = 0;
+    for (Vec3 p : slots) {
+        GameObject* slot = world.CreateObject("Point" + std::to_string(++n), tray);
+        slot->SetPosition(p);
+    }
+    return tray;
+}
+
+
+void BuildCamera(World& world) {
+    GameObject* cam = world.CreateObject("Main Camera");
+    cam->tag = "MainCamera";
+    cam->localPosition = {0, 0, layout::kCameraZ};
+    auto* camera = cam->AddComponent<engine::Camera>();
+    camera->isMain = true;
+    camera->background = {0.55f, 0.78f, 0.93f, 1};
+    cam->AddComponent<Ortho2dCamera>();
+    for (auto [name, p] : {std::pair{"X1", layout::kX1}, std::pair{"X2", layout::kX2},
+                           std::pair{"PointYPref", layout::kPointYPref}})
+        world.CreateObject(name)->localPosition = p;
+}
+
+void BuildStand(World& world) {
+    GameObject* location = Picture(world, nullptr, "Location", "locations/desert.svg", layout::kBackdrop,
+                                   layout::kBackdropScale);
+    location->tag = "Location";
+    Picture(world, nullptr, "Counter", "kitchen/counter.svg", layout::kCounter);
+    Picture(world, nullptr, "Grill", "kitchen/grill.svg", layout::kGrill);
+
+    GameObject* board = Picture(world, nullptr, "Tablo", "kitchen/tablo.svg", layout::kBoard);
+    board->tag = "Tablo";
+    Tagged(world, board, "CurrentAccount", "CurrentAccount", {-70, 0, -1});
+    Tagged(world, board, "LevelSalesGoal", "LevelSalesGoal", {80, 0, -1});
+}
+
+void BuildTrays(World& world) {
+    const float z = layout::kSlotZ, front = layout::kFrontRowY;
+    const float* gx = layout::kGrillSlotsX;
+    const float sy = layout::kGrillSausageY, my = layout::kGrillMeatY;
+    Tray(world, "RollsCollection", "kitchen/tray_rolls.svg", layout::kRollsTray,
+         {{layout::kRollSlotsX[0], front, z}, {layout::kRollSlotsX[1], front, z}, {layout::kRollSlotsX[2], front, z}});
+    Tray(world, "ButtonsCollection", "kitchen/tray_buns.svg", layout::kBunsTray,
+         {{layout::kBunSlotsX[0], front, z}, {layout::kBunSlotsX[1], front, z}, {layout::kBunSlotsX[2], front, z}});
+    Tray(world, "DisheCollection", "kitchen/tray_plates.svg", layout::kPlatesTray,
+         {{layout::kPlateSlotsX[0], front, z}, {layout::kPlateSlotsX[1], front, z}, {layout::kPlateSlotsX[2], front, z}});
+    Tray(world, "SausagesCollection", "kitchen/tray_sausages.svg", layout::kSausagesTray,
+         {{gx[0], sy, z}, {gx[1], sy, z}, {gx[2], sy, z}});
+    for (auto [tag, art] : {std::pair{"MeatsCollection", "kitchen/tray_patties.svg"},
+                            std::pair{"FishCollection", "kitchen/tray_fish.svg"},
+                            std::pair{"SteakCollection", "kitchen/tray_steak.svg"},
+                            std::pair{"MushroomsCollection", "kitchen/tray_mushrooms.svg"}})
+        Tray(world, tag, art, layout::kMeatTray, {{gx[0], my, z}, {gx[1], my, z}, {gx[2], my, z}});
+    Tray(world, "Salads", "kitchen/tray_salad.svg", layout::kSaladTray,
+         {{layout::kSaladTray.x - 22, layout::kTrayRowY + 4, z}, {layout::kSaladTray.x + 22, layout::kTrayRowY + 4, z}});
+    Tray(world, "OnionsCollection", "kitchen/tray_onions.svg", layout::kOnionsTray,
+         {{layout::kPanLeft.x, layout::kPanLeft.y, z}, {layout::kPanRight.x, layout::kPanRight.y, z}});
+    // No level offers eggs; the tag stays so the set-up table is complete.
+    Tagged(world, nullptr, "EggCollection", "EggCollection", {0, 0, layout::kEquipmentZ});
+
+    GameObject* pans = Tagged(world, nullptr, "Pans", "Pans", {0, 0, 0});
+    Picture(world, pans, "PanLeft", "kitchen/pan.svg", layout::kPanLeft, layout::kPanScale);
+    Picture(world, pans, "PanRight", "kitchen/pan.svg", layout::kPanRight, layout::kPanScale);
+}
+
+void BuildDrinks(World& world) {
+    struct Drink {
+        const char* tag;
+        const char* art;
+        Vec3 place;
+    };
+    for (const Drink& d : {Drink{"Coffees", "kitchen/drink_tea.svg", layout::kDrinkPlaceA},
+                           Drink{"Banans", "kitchen/drink_banana.svg", layout::kDrinkPlaceA},
+                           Drink{"Carrots", "kitchen/drink_carrot.svg", layout::kDrinkPlaceA},
+                           Drink{"CocaCollas", "kitchen/drink_cola.svg", layout::kDrinkPlaceB},
+                           Drink{"Candys", "kitchen/drink_candy.svg", layout::kDrinkPlaceB}}) {
+        GameObject* tray = Tray(world, d.tag, "kitchen/tray_drink.svg", d.place,
+                                {{d.place.x - 25, d.place.y + 14, layout::kSlotZ},
+                                 {d.place.x + 25, d.place.y + 14, layout::kSlotZ}});
+        for (GameObject* slot : tray->children())
+            if (slot->name.rfind("Point", 0) == 0) Picture(world, slot, "Drink", d.art, {0, 0, 0}, 0.8f);
+    }
+}
+
+void BuildTools(World& world) {
+    GameObject* fryer = Picture(world, nullptr, "PotatoesCollection", "kitchen/fryer.svg", layout::kFryer);
+    fryer->tag = "PotatoesCollection";
+    GameObject* trash = Picture(world, nullptr, "Trash", "kitchen/trash.svg", layout::kTrash, layout::kTrashScale);
+    trash->tag = "Trash";
+
+    GameObject* ketchupParent = Tagged(world, nullptr, "KetchupParent", "KetchupParent",
+                                       {-layout::kDesignWidth / 2, layout::kBottleY, layout::kBottleZ});
+    Picture(world, ketchupParent, "Ketchup", "kitchen/ketchup_bottle.svg", {layout::kBottleInset, 0, 0})->tag =
+        "Ketchup";
+    GameObject* mustardParent = Tagged(world, nullptr, "GorchicaParent", "GorchicaParent",
+                                       {layout::kDesignWidth / 2, layout::kBottleY, layout::kBottleZ});
+    Picture(world, mustardParent, "Gorchica", "kitchen/mustard_bottle.svg", {-layout::kBottleInset, 0, 0})->tag =
+        "Gorchica";
+}
+
+}  // namespace
+
+void BuildTest2d(World& world) {
+    world.BeginBuild();
+    BuildCamera(world);
+    BuildStand(world);
+    BuildTrays(world);
+    BuildDrinks(world);
+    BuildTools(world);
+    world.CreateObject("LoadLevel")->AddComponent<LoadLevel>();
+    world.EndBuild();
+}
+
+}  // namespace scenes

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "analytics/face_book_main.h"
 #include "core/game_sattings.h"
 #include "engine/log.h"
 #include "engine/world.h"
@@ -27,6 +28,14 @@ GameSattings& Settings(engine::World& world) {
     return *gs;
 }
 
+// The analytics reporter of the run, kept across scene loads.
+void Analytics(engine::World& world) {
+    if (FaceBookMain::Instance) return;
+    engine::GameObject* o = world.CreateObject("FaceBookMain");
+    world.DontDestroyOnLoad(o);
+    o->AddComponent<FaceBookMain>();
+}
+
 }  // namespace
 
 void RegisterGameScenes(engine::World& world) { world.RegisterScene(kGameplay, BuildTest2d); }
@@ -36,6 +45,7 @@ bool StartLevel(engine::World& world, int level) {
         engine::Log::Error("There is no level " + std::to_string(level) + "; levels go from 1 to 51");
         return false;
     }
+    Analytics(world);
     Settings(world);
     GameSattings::SetLevel(level);
     world.LoadSceneNow(kGameplay);

@@ -62,6 +62,8 @@ TEST_F(GameplayScene, TheBackdropShowsTheLevelsLocation) {
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown, GameSattings::LevelData().Location());
     EXPECT_EQ(GameSattings::Level(), 41);
+    EXPECT_NE(ReadAll(data.File("analytics_app_events.jsonl")).find("\"lvl\":41"), std::string::npos)
+        << "starting a level reports it";
 }
 
 TEST_F(GameplayScene, ALevelOutsideTheCatalogueIsRefused) {

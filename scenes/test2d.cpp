@@ -46,6 +46,9 @@ void BuildCamera(World& world) {
     cam->localPosition = {0, 0, layout::kCameraZ};
     auto* camera = cam->AddComponent<engine::Camera>();
     camera->isMain = true;
+    // The first scene's camera is rescaled to one unit per pixel and then zoomed
+    // by the layout; a later scene's camera starts from the design size.
+    camera->orthographicSize = layout::kDesignHeight / 2;
     camera->background = {0.55f, 0.78f, 0.93f, 1};
     cam->AddComponent<Ortho2dCamera>();
     for (auto [name, p] : {std::pair{"X1", layout::kX1}, std::pair{"X2", layout::kX2},

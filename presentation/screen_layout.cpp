@@ -1,0 +1,110 @@
+#include "presentation/screen_layout.h"
+
+#include <cmath>
+
+#include "engine/log.h"
+#include "engine/render.h"
+#include "engine/world.h"
+
+namespace {
+
+engine::Camera* CameraOf(const engine::Behaviour& b) {
+    if (auto* own = b.gameObject().GetComponent<engine::Camera>()) return own;
+    return b.world().mainCamera();
+}
+
+void Place(engine::World& w, const char* tag, void (*hook)(engine::GameObject&)) {
+    engine::GameObject* o = w.FindWithTag(tag);
+    if (!o) return;
+    if (hook) hook(*o);
+    else o->SendMessage("SetPosition");
+}
+
+}  // namespace
+
+void CameraSetPosition::OnStart() {
+    if (PointYMax && PointYMaxBox && PointYPref)
+        delta = std::fabs(PointYMaxBox->position().y - PointYPref->position().y);
+    Layout();
+}
+
+void CameraSetPosition::OnUpdate() {
+    // A resized window gets the whole layout again; the steps are idempotent
+    // for an unchanged screen, so only a change triggers them.
+    const engine::World& w = world();
+    if (w.screenWidth() != laidOutWidth_ || w.screenHeight() != laidOutHeight_) Layout();
+}
+
+void CameraSetPosition::Layout() {
+    engine::World& w = world();
+    laidOutWidth_ = w.screenWidth();
+    laidOutHeight_ = w.screenHeight();
+    engine::Camera* cam = CameraOf(*this);
+    if (!cam) {
+        engine::Log::Warning("CameraSetPosition: no camera to lay the level out with");
+        return;
+    }
+
+    if (X1 && X2) {
+        const engine::Vec3 left = cam->ScreenToWorldPoint({0, 0, 0});
+        const engine::Vec3 right = cam->ScreenToWorldPoint({static_cast<float>(w.screenWidth()), 0, 0});
+        const float shown = engine::Vec3::Distance(left, right);
+        const float wanted = engine::Vec3::Distance(X1->position(), X2->position());
+        if (shown > 0 && wanted > 0) cam->orthographicSize *= wanted / shown;
+        else engine::Log::Warning("CameraSetPosition: no width to fit (X1 and X2 coincide or the screen is empty)");
+    } else {
+        engine::Log::Warning("CameraSetPosition: X1 or X2 is missing; the zoom is left as it is");
+    }
+
+    if (PointYPref) {
+        const float bottom = cam->ScreenPointToRayOrigin({0, 0}).y;
+        engine::GameObject& camObj = cam->gameObject();
+        engine::Vec3 p = camObj.position();
+        p.y += PointYPref->position().y - bottom;
+        camObj.SetPosition(p);
+    } else {
+        engine::Log::Error("CameraSetPosition: PointYPref is missing; the counter is not slid to the bottom edge");
+    }
+
+    if (engine::GameObject* tablo = w.FindWithTag("Tablo"))
+        if (auto* board = tablo->GetComponent<SetPositionAccaunt>()) board->SetPosition();
+    Place(w, "Watch", SetPositionWatch);
+    Place(w, "Ketchup", SetPositionKetchup);
+    Place(w, "Gorchica", SetPositionGorchica);
+    if (SetPositionSoundSwitch) SetPositionSoundSwitch(w);
+}
+
+void CameraSetPosition::SetPositionForShop(bool isShowShop) {
+    if (!PointYMax || !PointYMaxBox || !PointYPref || !Table) return;
+    // A repeated open (or close) must not push the counter a second time.
+    if (isShowShop == shopShown_) return;
+    shopShown_ = isShowShop;
+    Table->Translate({0, isShowShop ? -delta : delta, 0});
+}
+
+void SetPositionAccaunt::SetPosition() {
+    engine::World& w = world();
+    engine::Camera* cam = w.mainCamera();
+    if (!cam) return;
+    const engine::Vec3 p = cam->ScreenPointToRayOrigin(
+        {static_cast<float>(w.screenWidth() / 2), static_cast<float>(w.screenHeight())});
+    engine::GameObject& board = gameObject();
+    if (SetX) {
+        board.SetPosition({p.x, p.y, -15});
+    } else {
+        engine::Vec3 q = board.position();
+        q.y = p.y;
+        board.SetPosition(q);
+    }
+}
+
+void PixelCorrect::OnStart() {
+    const engine::Vec3 own = gameObject().localScale;
+    for (engine::GameObject* child : gameObject().children()) {
+        const engine::Vec3 p = child->position();
+        const engine::Vec3 s = child->localScale;
+        child->SetPosition({s.x * own.x * p.x, s.y * own.y * p.y, p.z});
+    }
+}
+
+void DontDestroy::OnCreate() { world().DontDestroyOnLoad(&gameObject()); }

@@ -1,0 +1,59 @@
+// Fitting the fixed counter design to any screen: the level camera zooms so a
+// reference width fills the screen and slides so a reference line sits on the
+// bottom edge, then the screen-anchored pieces (takings board, clock, sauce
+// bottles, sound switch) re-place themselves. The layout is redone whenever
+// the screen size changes. Also the small helpers that pin the takings board,
+// rescale child positions and keep an object across scene loads.
+#pragma once
+#include "engine/object.h"
+
+class CameraSetPosition : public engine::Behaviour {
+public:
+    engine::ObjRef X1, X2;      // their distance is the world width that fills the screen
+    engine::ObjRef PointYPref;  // its world y goes on the bottom edge; required
+    engine::ObjRef PointYMax, PointYMaxBox;
+    engine::ObjRef Table;       // the counter that slides down while the shop is open
+    float delta = 0;
+
+    // Anchored pieces of other stations, each given the object found by its tag
+    // ("Watch", "Ketchup", "Gorchica"); without a hook the object is sent the
+    // message "SetPosition". The sound switch hook finds the switch itself and
+    // runs its placement and state refresh.
+    static inline void (*SetPositionWatch)(engine::GameObject& watch) = nullptr;
+    static inline void (*SetPositionKetchup)(engine::GameObject& bottle) = nullptr;
+    static inline void (*SetPositionGorchica)(engine::GameObject& bottle) = nullptr;
+    static inline void (*SetPositionSoundSwitch)(engine::World& world) = nullptr;
+
+    // Counter down by `delta` when the shop opens, back up when it closes.
+    void SetPositionForShop(bool isShowShop);
+    // Zoom, slide and re-place the anchored pieces for the current screen.
+    void Layout();
+
+    void OnStart() override;
+    void OnUpdate() override;
+
+private:
+    int laidOutWidth_ = 0;
+    int laidOutHeight_ = 0;
+    bool shopShown_ = false;
+};
+
+// On the takings board (tag "Tablo"): pinned to the top centre of the screen.
+class SetPositionAccaunt : public engine::Behaviour {
+public:
+    bool SetX = true;
+    void SetPosition();
+    void OnUpdate() override { SetPosition(); }
+};
+
+// Scales every direct child's position by the child's and its own local scale.
+class PixelCorrect : public engine::Behaviour {
+public:
+    void OnStart() override;
+};
+
+// Keeps its object (its whole tree) across scene loads.
+class DontDestroy : public engine::Behaviour {
+public:
+    void OnCreate() override;
+};

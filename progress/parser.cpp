@@ -175,12 +175,6 @@ void Parser::Load() {
             kLoadSteps[i].read(prefs, again);
             if (!again.ok) kLoadSteps[i].freshDefault();
         }
-        SaveLevels();
-        prefs.Flush();
-        engine::Log::Error(status.error);
-        engine::Log::Error(std::string("Progress restored from the backup copy in ") + backup.Path() +
-                           " after the failure while reading \"" + kLoadSteps[failedStep].key + "\" from " +
-                           prefs.Path());
     }
 
     firstLock = -1;
@@ -203,6 +197,19 @@ void Parser::Load() {
         else if (c == '0') ShopInfo.push_back(false);
     }
     if (ShopInfo.size() <= 49) ShopInfo.insert(ShopInfo.end(), 50, false);
+
+    // Written back only now that the lists hold the restored texts: saving
+    // before they are read would put empty level and shop texts into the file
+    // and over the backup copy itself.
+    if (!status.ok) {
+        SaveLevels();
+        prefs.Flush();
+        engine::Log::Error(status.error);
+        engine::Log::Error(std::string("Progress restored from the backup copy in ") +
+                           engine::KeyValueStore::Shared().Path() +
+                           " after the failure while reading \"" + kLoadSteps[failedStep].key + "\" from " +
+                           prefs.Path());
+    }
 }
 
 void Parser::SaveLevels() {

@@ -1,0 +1,155 @@
+// The day's cash account and the energy counter.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "progress/account_controller.h"
+#include "progress/energy_number.h"
+#include "progress/prefs_file.h"
+#include "temp_data_dir.h"
+
+using engine::Log;
+
+namespace {
+
+// A stand-in for the "CurrentAccount" label: sums what it is told to count up by.
+struct FakeLabel {
+    int target = 0;
+    int calls = 0;
+    CountingLabel Fn() {
+        return [this](int delta) {
+            target += delta;
+            ++calls;
+        };
+    }
+};
+
+class AccountTest : public ::testing::Test {
+protected:
+    AccountTest() { Log::SetEcho(false); Log::Clear(); }
+    ~AccountTest() override { AccountController::FindCurrentAccountLabel = nullptr; }
+    FakeLabel label;
+    void WithLabel() {
+        AccountController::FindCurrentAccountLabel = [this] { return label.Fn(); };
+    }
+};
+
+}  // namespace
+
+TEST_F(AccountTest, MoneyNeverGoesBelowZeroAndTheLabelFollowsOnlyRealChanges) {
+    struct Case {
+        const char* name;
+        int start, add;
+        int money;
+        int labelDelta;  // what reaches the label for `add`
+        int labelCalls;
+    };
+    const Case cases[] = {
+        {"more taken than there is", 5, -10, 0, 0, 0},
+        {"down to exactly zero", 5, -5, 0, -5, 1},
+        {"nothing added to nothing", 0, 0, 0, 0, 1},
+        {"a payment", 5, 12, 17, 12, 1},
+        {"trash below zero from zero", 0, -3, 0, 0, 0},
+        {"near the int limit", 2147483600, 100, 2147483647, 100, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log::Clear();
+        WithLabel();
+        AccountController account;
+        if (c.start) account.AddMony(c.start);
+        label = FakeLabel{};
+        account.AddMony(c.add);
+        EXPECT_EQ(account.Mony(), c.money);
+        EXPECT_EQ(label.target, c.labelDelta);
+        EXPECT_EQ(label.calls, c.labelCalls);
+        EXPECT_FALSE(Log::Contains("Ops!!!"));
+    }
+}
+
+TEST_F(AccountTest, WithoutALabelMoneyIsStillAddedAndOpsIsLoggedEachTime) {
+    AccountController account;
+    account.AddMony(7);
+    account.AddMony(3);
+    EXPECT_EQ(account.Mony(), 10);
+    int ops = 0;
+    for (const auto& e : Log::Entries())
+        if (e.level == engine::LogLevel::Error && e.text == "Ops!!!") ++ops;
+    EXPECT_EQ(ops, 2);
+}
+
+TEST_F(AccountTest, CustomersAndLikesCountUpFromZero) {
+    AccountController account;
+    EXPECT_EQ(account.CustumersCount(), 0);
+    EXPECT_EQ(account.LiksCount(), 0);
+    account.AddCustumer();
+    account.AddCustumer();
+    account.AddLike();
+    EXPECT_EQ(account.CustumersCount(), 2);
+    EXPECT_EQ(account.LiksCount(), 1);
+    // A fresh account for the next level starts over.
+    EXPECT_EQ(AccountController{}.CustumersCount(), 0);
+}
+
+namespace {
+class EnergyTest : public TempDataDir {
+protected:
+    EnergyTest() { Log::SetEcho(false); }
+    float frame = 0;
+    FakeLabel label;
+    EnergyNumber energy{[this] { return frame; }};
+    void Run(float seconds) {
+        frame = seconds;
+        energy.Update();
+    }
+};
+}  // namespace
+
+TEST_F(EnergyTest, AddsTwoAfterAMinuteOnScreenAndRestartsTheTimer) {
+    Parser::Load();
+    ASSERT_EQ(Parser::Energy, 1000);
+    energy.Start(label.Fn());
+
+    Run(59.9f);
+    EXPECT_EQ(label.calls, 0);
+    EXPECT_EQ(Parser::Energy, 1000);
+
+    Run(0.15f);  // past the minute: the remainder is dropped
+    EXPECT_EQ(label.target, 2);
+    EXPECT_EQ(Parser::Energy, 1002);
+    EXPECT_EQ(*PrefsFile::Shared().GetString("Energy"), "1002");
+    EXPECT_FLOAT_EQ(energy.CurrentTime(), 0.0f);
+
+    // Exactly a minute of small frames adds again; just under does not.
+    for (int i = 0; i < 599; ++i) Run(0.1f);
+    EXPECT_EQ(label.calls, 1);
+    Run(0.2f);
+    EXPECT_EQ(label.calls, 2);
+    EXPECT_EQ(Parser::Energy, 1004);
+}
+
+TEST_F(EnergyTest, AtExactlySixtySecondsItAdds) {
+    Parser::Load();
+    energy.Start(label.Fn());
+    Run(60.0f);
+    EXPECT_EQ(label.target, 2);
+    EXPECT_EQ(Parser::Energy, 1002);
+}
+
+TEST_F(EnergyTest, WithoutALabelNothingIsAddedButTheTimerRestarts) {
+    Parser::Load();
+    energy.Start(nullptr);
+    Run(61.0f);
+    EXPECT_EQ(Parser::Energy, 1000);
+    EXPECT_FLOAT_EQ(energy.CurrentTime(), 0.0f);
+}
+
+TEST_F(EnergyTest, TheTimeOutAndIncrementComeFromTheSettings) {
+    Parser::Load();
+    energy.Start(label.Fn(), 0.5f, 5);
+    Run(29.9f);
+    EXPECT_EQ(label.calls, 0);
+    Run(0.1f);
+    EXPECT_EQ(label.target, 5);
+    EXPECT_EQ(Parser::Energy, 1005);
+}

@@ -3,9 +3,11 @@
 #include <string>
 
 #include "analytics/face_book_main.h"
+#include "audio/audio_registry.h"
 #include "core/game_sattings.h"
 #include "engine/log.h"
 #include "engine/world.h"
+#include "presentation/text_hooks.h"
 #include "scenes/scene_kit.h"
 #include "scenes/test2d.h"
 
@@ -38,7 +40,11 @@ void Analytics(engine::World& world) {
 
 }  // namespace
 
-void RegisterGameScenes(engine::World& world) { world.RegisterScene(kGameplay, BuildTest2d); }
+void RegisterGameScenes(engine::World& world) {
+    InstallTextHooks();
+    InstallAudioRegistry(world);
+    world.RegisterScene(kGameplay, BuildTest2d);
+}
 
 bool StartLevel(engine::World& world, int level) {
     if (level < 1 || level > 51) {

@@ -27,6 +27,12 @@ inline constexpr Vec3 kBackdrop{0, 60, kBackdropZ};
 inline constexpr float kBackdropScale = 1.3f;  // covers screens wider than 16:9
 inline constexpr Vec3 kCounter{0, -140, kCounterZ};
 inline constexpr Vec3 kBoard{0, 232, kBoardZ};
+// The board's two numbers: the day's takings on the left, the goal on the right.
+inline constexpr float kAccountLabelX = -30;
+inline constexpr float kGoalLabelX = 40;
+inline constexpr float kBoardLabelY = 0;
+inline constexpr int kBoardGlyphHeight = 30;
+inline constexpr engine::Color kBoardTextColor{1.0f, 0.97f, 0.88f, 1};
 
 // Back row: the trays the player taps.
 inline constexpr float kTrayRowY = -40;

@@ -1,10 +1,14 @@
 // The gameplay scene: the stand's counter with every piece of equipment any
 // level uses. The level set-up removes what the current level does not use.
 #include <string>
+#include <tuple>
 
 #include "core/game_sattings.h"
 #include "engine/world.h"
+#include "presentation/font_my.h"
 #include "presentation/sample_sprite.h"
+#include "presentation/screen_layout.h"
+#include "presentation/text_hooks.h"
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
 #include "scenes/stand_layout.h"
@@ -51,9 +55,15 @@ void BuildCamera(World& world) {
     camera->orthographicSize = layout::kDesignHeight / 2;
     camera->background = {0.55f, 0.78f, 0.93f, 1};
     cam->AddComponent<Ortho2dCamera>();
-    for (auto [name, p] : {std::pair{"X1", layout::kX1}, std::pair{"X2", layout::kX2},
-                           std::pair{"PointYPref", layout::kPointYPref}})
-        world.CreateObject(name)->localPosition = p;
+    auto* fit = cam->AddComponent<CameraSetPosition>();
+    auto point = [&](const char* name, Vec3 p) {
+        GameObject* o = world.CreateObject(name);
+        o->localPosition = p;
+        return o->ref();
+    };
+    fit->X1 = point("X1", layout::kX1);
+    fit->X2 = point("X2", layout::kX2);
+    fit->PointYPref = point("PointYPref", layout::kPointYPref);
 }
 
 void BuildStand(World& world) {
@@ -65,8 +75,18 @@ void BuildStand(World& world) {
 
     GameObject* board = Picture(world, nullptr, "Tablo", "kitchen/tablo.svg", layout::kBoard);
     board->tag = "Tablo";
-    Tagged(world, board, "CurrentAccount", "CurrentAccount", {-70, 0, -1});
-    Tagged(world, board, "LevelSalesGoal", "LevelSalesGoal", {80, 0, -1});
+    board->AddComponent<SetPositionAccaunt>();
+    for (auto [tag, dx, align] : {std::tuple{"CurrentAccount", layout::kAccountLabelX, AlignmentMy::Right},
+                                  std::tuple{"LevelSalesGoal", layout::kGoalLabelX, AlignmentMy::Left}}) {
+        FontMyLabelDef label;
+        label.name = tag;
+        label.tag = tag;
+        label.position = layout::kBoard + Vec3{dx, layout::kBoardLabelY, -1};
+        label.style.pixelHeight = layout::kBoardGlyphHeight;
+        label.style.color = layout::kBoardTextColor;
+        label.alignment = align;
+        CreateFontMyLabel(world, label, board);
+    }
 }
 
 void BuildTrays(World& world) {

@@ -24,12 +24,19 @@ inline constexpr float kBottleZ = 10;
 inline constexpr float kBoardZ = -15;     // the takings board (kept there by its own behaviour)
 
 inline constexpr Vec3 kBackdrop{0, 60, kBackdropZ};
-inline constexpr float kBackdropScale = 1.3f;  // covers screens wider than 16:9
+inline constexpr float kBackdropScale = 1.3f;
+// Above the backdrop (screens squarer than about 1.4:1) the sky goes on in the
+// top colour of each location's picture.
+inline constexpr engine::Color kSkyDesert{0x5f / 255.0f, 0xb8 / 255.0f, 0xea / 255.0f, 1};
+inline constexpr engine::Color kSkyWinter{0x7f / 255.0f, 0xc0 / 255.0f, 0xea / 255.0f, 1};
+inline constexpr engine::Color kSkySwamp{0x9f / 255.0f, 0xd6 / 255.0f, 0xc0 / 255.0f, 1};
+inline constexpr engine::Color kSkyMars{0xe7 / 255.0f, 0x83 / 255.0f, 0x6a / 255.0f, 1};
+inline constexpr engine::Color kSkyHell{0x4a / 255.0f, 0x1f / 255.0f, 0x45 / 255.0f, 1};
 inline constexpr Vec3 kCounter{0, -140, kCounterZ};
 inline constexpr Vec3 kBoard{0, 232, kBoardZ};
 // The board's two numbers: the day's takings on the left, the goal on the right.
-inline constexpr float kAccountLabelX = -30;
-inline constexpr float kGoalLabelX = 40;
+inline constexpr float kAccountLabelX = -70;  // centres of the board's two dark panels
+inline constexpr float kGoalLabelX = 80;
 inline constexpr float kBoardLabelY = 0;
 inline constexpr int kBoardGlyphHeight = 30;
 inline constexpr engine::Color kBoardTextColor{1.0f, 0.97f, 0.88f, 1};

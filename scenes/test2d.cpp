@@ -44,6 +44,24 @@ GameObject* Tray(World& world, const char* tag, const char* art, Vec3 position, 
 }
 
 
+// Paints the sky behind the backdrop in the location's own top colour, so a
+// screen taller than the picture still looks like the place.
+class LocationSky : public engine::Behaviour {
+public:
+    void OnStart() override {
+        GameSattings* settings = GameSattings::Instance();
+        auto* camera = gameObject().GetComponent<engine::Camera>();
+        if (!settings || !camera) return;
+        const engine::Material* shown = GameSattings::LevelData().Location();
+        const std::pair<const engine::MaterialRef*, engine::Color> skies[] = {
+            {&settings->Desert, layout::kSkyDesert}, {&settings->Winter, layout::kSkyWinter},
+            {&settings->Swamp, layout::kSkySwamp},   {&settings->Mars, layout::kSkyMars},
+            {&settings->HellHell, layout::kSkyHell}};
+        for (const auto& [material, sky] : skies)
+            if (shown && material->get() == shown) camera->background = sky;
+    }
+};
+
 void BuildCamera(World& world) {
     GameObject* cam = world.CreateObject("Main Camera");
     cam->tag = "MainCamera";
@@ -53,7 +71,8 @@ void BuildCamera(World& world) {
     // The first scene's camera is rescaled to one unit per pixel and then zoomed
     // by the layout; a later scene's camera starts from the design size.
     camera->orthographicSize = layout::kDesignHeight / 2;
-    camera->background = {0.55f, 0.78f, 0.93f, 1};
+    camera->background = layout::kSkyDesert;
+    cam->AddComponent<LocationSky>();
     cam->AddComponent<Ortho2dCamera>();
     auto* fit = cam->AddComponent<CameraSetPosition>();
     auto point = [&](const char* name, Vec3 p) {
@@ -76,8 +95,8 @@ void BuildStand(World& world) {
     GameObject* board = Picture(world, nullptr, "Tablo", "kitchen/tablo.svg", layout::kBoard);
     board->tag = "Tablo";
     board->AddComponent<SetPositionAccaunt>();
-    for (auto [tag, dx, align] : {std::tuple{"CurrentAccount", layout::kAccountLabelX, AlignmentMy::Right},
-                                  std::tuple{"LevelSalesGoal", layout::kGoalLabelX, AlignmentMy::Left}}) {
+    for (auto [tag, dx, align] : {std::tuple{"CurrentAccount", layout::kAccountLabelX, AlignmentMy::Center},
+                                  std::tuple{"LevelSalesGoal", layout::kGoalLabelX, AlignmentMy::Center}}) {
         FontMyLabelDef label;
         label.name = tag;
         label.tag = tag;
@@ -124,16 +143,17 @@ void BuildDrinks(World& world) {
         const char* art;
         Vec3 place;
     };
-    for (const Drink& d : {Drink{"Coffees", "kitchen/drink_tea.svg", layout::kDrinkPlaceA},
-                           Drink{"Banans", "kitchen/drink_banana.svg", layout::kDrinkPlaceA},
-                           Drink{"Carrots", "kitchen/drink_carrot.svg", layout::kDrinkPlaceA},
-                           Drink{"CocaCollas", "kitchen/drink_cola.svg", layout::kDrinkPlaceB},
-                           Drink{"Candys", "kitchen/drink_candy.svg", layout::kDrinkPlaceB}}) {
-        GameObject* tray = Tray(world, d.tag, "kitchen/tray_drink.svg", d.place,
+    for (const Drink& d : {Drink{"Coffees", "tea", layout::kDrinkPlaceA}, Drink{"Banans", "banana", layout::kDrinkPlaceA},
+                           Drink{"Carrots", "carrot", layout::kDrinkPlaceA},
+                           Drink{"CocaCollas", "cola", layout::kDrinkPlaceB},
+                           Drink{"Candys", "candy", layout::kDrinkPlaceB}}) {
+        const std::string trayArt = std::string("kitchen/tray_drink_") + d.art + ".svg";
+        const std::string drinkArt = std::string("kitchen/drink_") + d.art + ".svg";
+        GameObject* tray = Tray(world, d.tag, trayArt.c_str(), d.place,
                                 {{d.place.x - 25, d.place.y + 14, layout::kSlotZ},
                                  {d.place.x + 25, d.place.y + 14, layout::kSlotZ}});
         for (GameObject* slot : tray->children())
-            if (slot->name.rfind("Point", 0) == 0) Picture(world, slot, "Drink", d.art, {0, 0, 0}, 0.8f);
+            if (slot->name.rfind("Point", 0) == 0) Picture(world, slot, "Drink", drinkArt, {0, 0, 0}, 0.8f);
     }
 }
 

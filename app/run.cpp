@@ -155,8 +155,9 @@ int RunMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             }
         }
         if (headless)
-            out << "snackstand: ran " << loop->framesRun() << " frames of level " << level << " headless; scene hash "
-                << SceneHashText(SceneHash(*world)) << "\n";
+            out << "snackstand: ran " << loop->framesRun() << " frames of level " << level << " headless (last frame: "
+                << loop->drawList().commands.size() << " pictures); scene hash " << SceneHashText(SceneHash(*world))
+                << "\n";
     } else {
         err << "snackstand: level " << level << " could not be started\n";
         rc = kExitFailed;

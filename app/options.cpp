@@ -39,7 +39,13 @@ bool EndsWithPng(std::string_view path) {
 ParseResult ParseOptions(const std::vector<std::string>& args) {
     ParseResult result;
     Options& o = result.options;
-    for (std::size_t i = 0; i < args.size(); ++i) {
+    std::size_t firstOption = 0;
+    if (!args.empty() && args[0] == "progress") {
+        o.command = Command::Progress;
+        firstOption = 1;
+    }
+    bool playOptions = false;  // any option that only a game run takes
+    for (std::size_t i = firstOption; i < args.size(); ++i) {
         std::string_view arg = args[i];
         std::string_view name = arg;
         std::optional<std::string> inlineValue;
@@ -48,6 +54,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 name = arg.substr(0, eq);
                 inlineValue = std::string(arg.substr(eq + 1));
             }
+        } else if (arg == "-h") {
+            // the short form of --help
+        } else if (arg == "progress") {
+            return Fail("\"progress\" is a command of its own: snackstand progress [--data-dir DIR]");
         } else {
             return Fail("unexpected argument \"" + std::string(arg) + "\"");
         }
@@ -67,6 +77,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         };
 
         std::string v;
+        if (name != "--help" && name != "-h" && name != "--data-dir") playOptions = true;
         if (name == "--help" || name == "-h") {
             if (!flag()) return Fail("--help takes no value");
             o.help = true;
@@ -94,10 +105,20 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (name == "--data-dir") {
             if (!value(v) || v.empty()) return Fail("--data-dir needs a folder");
             o.dataDir = v;
+        } else if (name == "--record") {
+            if (!value(v) || v.empty()) return Fail("--record needs a file to write the recording to");
+            o.record = v;
+        } else if (name == "--replay") {
+            if (!value(v) || v.empty()) return Fail("--replay needs a recording file to play back");
+            o.replay = v;
         } else {
             return Fail("unknown option \"" + std::string(name) + "\"");
         }
     }
+    if (o.command == Command::Progress && playOptions)
+        return Fail("\"progress\" takes only --data-dir DIR");
+    if (!o.record.empty() && !o.replay.empty()) return Fail("--record and --replay can't be used together");
+    if (!o.record.empty() && o.record == o.replay) return Fail("--record would overwrite the recording being replayed");
     return result;
 }
 
@@ -109,17 +130,23 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
 
 std::string Usage() {
     return "Usage: snackstand [--level N] [--headless] [--frames F] [--screenshot FILE.png]\n"
-           "                  [--data-dir DIR] [--help]\n"
+           "                  [--record FILE | --replay FILE] [--data-dir DIR] [--help]\n"
+           "       snackstand progress [--data-dir DIR]\n"
            "\n"
-           "  --level N            start level N (1 to 51) instead of the menu\n"
+           "  --level N            play level N (1 to 51; default: level 1, or a replay's level)\n"
            "  --headless           run without a window (fixed 1/60 s frames, no sound card)\n"
            "  --frames F           stop after F frames (headless default: 120;\n"
            "                       in a window: run until it is closed)\n"
            "  --screenshot FILE    write the last frame to FILE (a .png file)\n"
+           "  --record FILE        write every pointer event and frame time of the run to FILE\n"
+           "  --replay FILE        play a recording back (headless: all its frames, then stop)\n"
            "  --data-dir DIR       keep saved progress in DIR instead of the default folder\n"
            "  --help               show this help\n"
            "\n"
-           "Without a display (no DISPLAY or WAYLAND_DISPLAY) the game runs headless.\n";
+           "  progress             print the saved progress: levels, stars, shop, currencies\n"
+           "\n"
+           "Without a display (no DISPLAY or WAYLAND_DISPLAY) the game runs headless and,\n"
+           "unless --screenshot is given, writes its last frame to snackstand-headless.png.\n";
 }
 
 }  // namespace app

@@ -10,12 +10,20 @@ constexpr int kFirstLevel = 1;
 constexpr int kLastLevel = 51;
 constexpr int kDefaultHeadlessFrames = 120;
 
+enum class Command {
+    Play,      // run the game
+    Progress,  // print the saved progress
+};
+
 struct Options {
-    int level = 0;           // 0: start at the menu
+    Command command = Command::Play;
+    int level = 0;           // 0: not chosen (level 1 until the menus exist, or a replay's own level)
     bool headless = false;   // no window; fixed frame time
     int frames = 0;          // 0: the default (headless 120, window until closed)
     std::string screenshot;  // PNG written after the last frame; empty: none
     std::string dataDir;     // empty: the per-user default
+    std::string record;      // write a recording of the run here; empty: none
+    std::string replay;      // play this recording back; empty: none
     bool help = false;
 
     // How many frames to run; 0 means until the window is closed.
@@ -29,7 +37,8 @@ struct ParseResult {
 };
 
 // `args` are the arguments after the program name. Both "--level 3" and
-// "--level=3" are accepted; a repeated option takes its last value.
+// "--level=3" are accepted; a repeated option takes its last value. The word
+// "progress" first selects the progress command, which takes only --data-dir.
 ParseResult ParseOptions(const std::vector<std::string>& args);
 ParseResult ParseOptions(int argc, const char* const* argv);
 

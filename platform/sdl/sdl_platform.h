@@ -7,11 +7,13 @@
 // SDL is process-wide: at most one SdlPlatform exists at a time.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/platform.h"
+#include "engine/world.h"
 #include "platform/sdl/sdl_mixer.h"
 #include "platform/sdl/sdl_textures.h"
 
@@ -45,6 +47,9 @@ public:
     int width() const override { return width_; }
     int height() const override { return height_; }
 
+    // Opens a web address in the system's browser; false when it can't.
+    static bool OpenURL(const std::string& url);
+
     bool headless() const { return config_.headless; }
     bool vsync() const { return vsync_; }
     bool audioOpen() const { return sdlMixer_.isOpen(); }
@@ -57,12 +62,19 @@ public:
     // For tests, which feed made-up events.
     bool HandleEvent(World& world, const SDL_Event& event);
 
+    // Where the window's pointer and pause changes go. Unset, they go straight
+    // into the world; the app's recorder and replayer sit in between.
+    std::function<void(World&, const PointerEvent&)> pointerSink;
+    std::function<void(World&, bool paused)> pauseSink;
+
 private:
     explicit SdlPlatform(const SdlPlatformConfig& config);
     bool Init(std::string& error);
     void Draw(const DrawList& list);
     void UpdateSize();
     Vec2 ToScreen(float windowX, float windowY) const;
+    Vec2 FingerToScreen(float x, float y) const;
+    void SendPointer(World& world, PointerEvent::Kind kind, Vec2 screen);
     void UpdatePause(World& world);
 
     SdlPlatformConfig config_;
@@ -92,7 +104,9 @@ private:
     std::int64_t finger_ = 0;
 
     DrawList last_;            // what Present drew, for the screenshot
-    std::vector<struct SDL_Vertex>* unused_ = nullptr;
+    bool presented_ = false;
+    struct Scratch;            // per-frame vertex buffer, keeps its capacity
+    std::unique_ptr<Scratch> scratch_;
     std::uint64_t lastPresentTicks_ = 0;
     bool warnedGeometry_ = false;
 };

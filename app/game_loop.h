@@ -1,0 +1,91 @@
+// The game loop: one call of Frame() advances the game by one frame (poll the
+// platform, apply recorded or live input, World::Step, build the draw list,
+// present). It knows no backend: the window, the headless run and the tests
+// all drive it through engine::Platform.
+//
+// Time: a window run steps with the real frame time (clamped, so a stall or a
+// dragged window is not one giant step); a headless run steps a fixed 1/60 s
+// and its real-time clock is the sum of those steps, so two runs are alike. A
+// replay takes both from the recording.
+#pragma once
+#include <cstdint>
+#include <functional>
+
+#include "app/recording.h"
+#include "engine/platform.h"
+#include "engine/render.h"
+#include "engine/world.h"
+
+namespace app {
+
+constexpr float kFixedFrameTime = 1.0f / 60.0f;
+constexpr float kMaxFrameTime = 0.1f;
+
+struct LoopSettings {
+    bool fixedStep = false;  // headless: kFixedFrameTime every frame
+    int frameLimit = 0;      // frames to run; 0: until the platform closes or the game quits
+};
+
+class GameLoop {
+public:
+    // `wallClock` gives seconds on any steady clock; it is read only by window
+    // runs (fixedStep off) outside a replay.
+    GameLoop(engine::World& world, engine::Platform& platform, LoopSettings settings,
+             std::function<double()> wallClock = nullptr);
+    ~GameLoop();
+    GameLoop(const GameLoop&) = delete;
+    GameLoop& operator=(const GameLoop&) = delete;
+
+    // Records the run from now on (the recorder must outlive the loop's use of it).
+    void Record(Recorder* recorder, int level);
+    // Plays `recording` back: its input and frame times replace the live ones
+    // until it ends. A headless run (or one with a frame limit) then stops; a
+    // window run goes on with live input.
+    void Replay(const Recording* recording);
+
+    // Advances one frame. False, without stepping, when the run is over.
+    bool Frame();
+    // Runs frames until the run is over, then Finish().
+    void Run();
+    // Ends the run: tells the game the application quits (unless the platform
+    // already did when its window closed). Safe to call twice.
+    void Finish();
+
+    // Live input from the platform (the SDL backend's sinks call these). During
+    // a replay it is dropped, so the recording alone drives the game.
+    void LivePointer(const engine::PointerEvent& e);
+    void LivePause(bool paused);
+
+    std::uint32_t framesRun() const { return framesRun_; }
+    double realtime() const { return realtime_; }
+    bool replaying() const { return replay_ != nullptr && replayFrame_ < replay_->frames.size(); }
+    bool closed() const { return closed_; }
+    const engine::DrawList& drawList() const { return drawList_; }
+
+private:
+    bool Over() const;
+    void ApplyReplayInput(std::uint32_t frame);
+
+    engine::World& world_;
+    engine::Platform& platform_;
+    LoopSettings settings_;
+    std::function<double()> wallClock_;
+    double wallStart_ = 0;
+    double lastWall_ = 0;
+    bool wallStarted_ = false;
+
+    Recorder* recorder_ = nullptr;
+    int lastWidth_ = 0, lastHeight_ = 0;  // screen size last written to the recording
+    const Recording* replay_ = nullptr;
+    std::size_t replayFrame_ = 0;  // frames of the recording played so far
+    std::size_t replayEvent_ = 0;
+    int replayWidth_ = 0, replayHeight_ = 0;
+
+    std::uint32_t framesRun_ = 0;
+    double realtime_ = 0;
+    bool closed_ = false;
+    bool finished_ = false;
+    engine::DrawList drawList_;
+};
+
+}  // namespace app

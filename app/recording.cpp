@@ -1,0 +1,274 @@
+#include "app/recording.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/storage.h"
+
+namespace app {
+
+namespace {
+
+constexpr std::string_view kHeader = "snackstand-recording";
+constexpr std::size_t kMaxRecordingBytes = 256u * 1024u * 1024u;
+
+std::vector<std::string_view> Fields(std::string_view line) {
+    std::vector<std::string_view> out;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        std::size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+        if (i > start) out.push_back(line.substr(start, i - start));
+    }
+    return out;
+}
+
+template <class T>
+bool ReadNumber(std::string_view text, T& out) {
+    if (text.empty()) return false;
+    if (text.front() == '+') return false;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && ptr == text.data() + text.size();
+}
+
+template <class T>
+bool ReadFinite(std::string_view text, T& out) {
+    return ReadNumber(text, out) && std::isfinite(out);
+}
+
+std::string Fmt(const char* format, double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, format, v);
+    return buf;
+}
+
+const char* PointerWord(engine::PointerEvent::Kind k) {
+    switch (k) {
+    case engine::PointerEvent::Kind::Down: return "down";
+    case engine::PointerEvent::Kind::Up: return "up";
+    case engine::PointerEvent::Kind::Move: break;
+    }
+    return "move";
+}
+
+}  // namespace
+
+RecordingParse ParseRecording(std::string_view text) {
+    RecordingParse result;
+    Recording& rec = result.recording;
+    int lineNo = 0;
+    bool haveHeader = false, haveLevel = false, haveScreen = false;
+    auto fail = [&](const std::string& why) {
+        result.ok = false;
+        result.line = lineNo;
+        result.error = "line " + std::to_string(lineNo) + ": " + why;
+        return result;
+    };
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        std::vector<std::string_view> f = Fields(line);
+        if (f.empty() || f[0].starts_with("#")) continue;
+        std::string_view word = f[0];
+        auto expect = [&](std::size_t n, const char* shape) -> std::string {
+            if (f.size() == n) return {};
+            return "\"" + std::string(word) + "\" takes " + shape + " (" + std::to_string(f.size() - 1) +
+                   (f.size() == 2 ? " value" : " values") + " given)";
+        };
+
+        if (!haveHeader) {
+            if (word != kHeader) return fail("not a Snack Stand recording: the first line must be \"snackstand-recording 1\"");
+            if (f.size() != 2) return fail("the header is \"snackstand-recording 1\"");
+            int version = 0;
+            if (!ReadNumber(f[1], version)) return fail("unreadable recording version \"" + std::string(f[1]) + "\"");
+            if (version != Recording::kVersion)
+                return fail("recording version " + std::to_string(version) + " is not known (this game reads version 1)");
+            haveHeader = true;
+            continue;
+        }
+
+        if (word == "level") {
+            if (auto e = expect(2, "a level number"); !e.empty()) return fail(e);
+            if (haveLevel) return fail("the level is given twice");
+            if (!rec.frames.empty()) return fail("the level must come before the first frame");
+            int level = 0;
+            if (!ReadNumber(f[1], level) || level < 1 || level > 51)
+                return fail("level \"" + std::string(f[1]) + "\" is not a level from 1 to 51");
+            rec.level = level;
+            haveLevel = true;
+        } else if (word == "screen") {
+            if (auto e = expect(3, "a width and a height"); !e.empty()) return fail(e);
+            if (haveScreen) return fail("the screen size is given twice");
+            if (!rec.frames.empty()) return fail("the screen size must come before the first frame");
+            int w = 0, h = 0;
+            if (!ReadNumber(f[1], w) || !ReadNumber(f[2], h) || w < 1 || h < 1 || w > Recording::kMaxScreenSide ||
+                h > Recording::kMaxScreenSide)
+                return fail("screen size \"" + std::string(f[1]) + " " + std::string(f[2]) + "\" is not 1 to 16384 pixels a side");
+            rec.width = w;
+            rec.height = h;
+            haveScreen = true;
+        } else if (word == "frame") {
+            if (auto e = expect(4, "a frame number, a frame time and a real time"); !e.empty()) return fail(e);
+            if (!haveScreen) return fail("the screen size (\"screen W H\") must come before the first frame");
+            std::uint64_t n = 0;
+            if (!ReadNumber(f[1], n)) return fail("unreadable frame number \"" + std::string(f[1]) + "\"");
+            if (n != rec.frames.size() + 1)
+                return fail("frame " + std::string(f[1]) + " out of order: expected frame " + std::to_string(rec.frames.size() + 1));
+            RecordedFrame fr;
+            if (!ReadFinite(f[2], fr.dt) || fr.dt < 0 || fr.dt > Recording::kMaxFrameTime)
+                return fail("frame time \"" + std::string(f[2]) + "\" is not a number of seconds from 0 to 1");
+            if (!ReadFinite(f[3], fr.realtime) || fr.realtime < 0)
+                return fail("real time \"" + std::string(f[3]) + "\" is not a number of seconds");
+            if (!rec.frames.empty() && fr.realtime < rec.frames.back().realtime)
+                return fail("real time " + std::string(f[3]) + " runs backwards");
+            rec.frames.push_back(fr);
+        } else if (word == "down" || word == "up" || word == "move" || word == "resize" || word == "pause") {
+            RecordedEvent ev;
+            bool isPause = word == "pause";
+            if (auto e = expect(isPause ? 3 : 4, isPause ? "a frame number and on or off" : word == "resize" ? "a frame number, a width and a height" : "a frame number and x y"); !e.empty())
+                return fail(e);
+            if (rec.frames.empty()) return fail("\"" + std::string(word) + "\" before the first frame line");
+            std::uint64_t n = 0;
+            if (!ReadNumber(f[1], n)) return fail("unreadable frame number \"" + std::string(f[1]) + "\"");
+            if (n != rec.frames.size())
+                return fail("\"" + std::string(word) + "\" names frame " + std::string(f[1]) + " but follows frame " +
+                            std::to_string(rec.frames.size()));
+            ev.frame = static_cast<std::uint32_t>(n);
+            if (isPause) {
+                ev.kind = RecordedEvent::Kind::Pause;
+                if (f[2] == "on") ev.paused = true;
+                else if (f[2] == "off") ev.paused = false;
+                else return fail("pause takes \"on\" or \"off\", not \"" + std::string(f[2]) + "\"");
+            } else if (word == "resize") {
+                ev.kind = RecordedEvent::Kind::Resize;
+                if (!ReadNumber(f[2], ev.width) || !ReadNumber(f[3], ev.height) || ev.width < 1 || ev.height < 1 ||
+                    ev.width > Recording::kMaxScreenSide || ev.height > Recording::kMaxScreenSide)
+                    return fail("screen size \"" + std::string(f[2]) + " " + std::string(f[3]) + "\" is not 1 to 16384 pixels a side");
+            } else {
+                ev.kind = RecordedEvent::Kind::Pointer;
+                ev.pointer.kind = word == "down" ? engine::PointerEvent::Kind::Down
+                                  : word == "up" ? engine::PointerEvent::Kind::Up
+                                                 : engine::PointerEvent::Kind::Move;
+                if (!ReadFinite(f[2], ev.pointer.screen.x) || !ReadFinite(f[3], ev.pointer.screen.y))
+                    return fail("pointer position \"" + std::string(f[2]) + " " + std::string(f[3]) + "\" is not two numbers");
+            }
+            rec.events.push_back(ev);
+        } else {
+            return fail("unknown line \"" + std::string(word) + "\"");
+        }
+    }
+    if (!haveHeader) return fail("empty file: not a Snack Stand recording");
+    if (!haveScreen) return fail("no screen size (\"screen W H\")");
+    if (rec.frames.empty()) return fail("the recording has no frames");
+    result.ok = true;
+    result.line = 0;
+    return result;
+}
+
+bool LoadRecording(const std::string& path, Recording& out, std::string& error) {
+    engine::ReadResult r = engine::Storage::ReadFile(path, kMaxRecordingBytes);
+    if (r.status == engine::ReadStatus::Missing) {
+        error = "recording " + path + ": no such file";
+        return false;
+    }
+    if (!r.ok()) {
+        error = "recording " + path + ": " + r.error;
+        return false;
+    }
+    RecordingParse p = ParseRecording(r.data);
+    if (!p.ok) {
+        error = "recording " + path + " " + p.error;
+        return false;
+    }
+    out = std::move(p.recording);
+    return true;
+}
+
+std::string WriteRecording(const Recording& rec) {
+    std::string out;
+    out.reserve(64 + rec.frames.size() * 40 + rec.events.size() * 32);
+    out += "# Snack Stand recording: pointer events and frame times (see README.md)\n";
+    out += "snackstand-recording 1\n";
+    if (rec.level > 0) out += "level " + std::to_string(rec.level) + "\n";
+    out += "screen " + std::to_string(rec.width) + " " + std::to_string(rec.height) + "\n";
+    std::size_t e = 0;
+    for (std::size_t i = 0; i < rec.frames.size(); ++i) {
+        const std::uint32_t n = static_cast<std::uint32_t>(i + 1);
+        // Shortest forms that read back to the same float and double.
+        out += "frame " + std::to_string(n) + " " + Fmt("%.9g", static_cast<double>(rec.frames[i].dt)) + " " +
+               Fmt("%.17g", rec.frames[i].realtime) + "\n";
+        while (e < rec.events.size() && rec.events[e].frame < n) ++e;  // events of no frame are dropped
+        for (; e < rec.events.size() && rec.events[e].frame == n; ++e) {
+            const RecordedEvent& ev = rec.events[e];
+            std::string frame = std::to_string(n);
+            switch (ev.kind) {
+            case RecordedEvent::Kind::Pointer:
+                out += std::string(PointerWord(ev.pointer.kind)) + " " + frame + " " +
+                       Fmt("%.9g", static_cast<double>(ev.pointer.screen.x)) + " " +
+                       Fmt("%.9g", static_cast<double>(ev.pointer.screen.y)) + "\n";
+                break;
+            case RecordedEvent::Kind::Resize:
+                out += "resize " + frame + " " + std::to_string(ev.width) + " " + std::to_string(ev.height) + "\n";
+                break;
+            case RecordedEvent::Kind::Pause:
+                out += "pause " + frame + (ev.paused ? " on\n" : " off\n");
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+void Recorder::Start(int level, int width, int height) {
+    recording_ = Recording{};
+    recording_.level = level;
+    recording_.width = width;
+    recording_.height = height;
+}
+
+void Recorder::Pointer(std::uint32_t frame, const engine::PointerEvent& e) {
+    RecordedEvent ev;
+    ev.kind = RecordedEvent::Kind::Pointer;
+    ev.frame = frame;
+    ev.pointer = e;
+    recording_.events.push_back(ev);
+}
+
+void Recorder::Resize(std::uint32_t frame, int width, int height) {
+    RecordedEvent ev;
+    ev.kind = RecordedEvent::Kind::Resize;
+    ev.frame = frame;
+    ev.width = width;
+    ev.height = height;
+    recording_.events.push_back(ev);
+}
+
+void Recorder::Pause(std::uint32_t frame, bool paused) {
+    RecordedEvent ev;
+    ev.kind = RecordedEvent::Kind::Pause;
+    ev.frame = frame;
+    ev.paused = paused;
+    recording_.events.push_back(ev);
+}
+
+void Recorder::Frame(float dt, double realtime) { recording_.frames.push_back({dt, realtime}); }
+
+bool Recorder::Save(const std::string& path, std::string& error) const {
+    std::string why;
+    if (!engine::Storage::ReplaceFile(path, WriteRecording(recording_), &why)) {
+        error = "could not write the recording " + path + ": " + why;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace app

@@ -1,0 +1,175 @@
+#include "app/run.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+
+#include "app/game_loop.h"
+#include "app/options.h"
+#include "app/recording.h"
+#include "app/scene_hash.h"
+#include "engine/audio.h"
+#include "engine/log.h"
+#include "engine/storage.h"
+#include "engine/world.h"
+#include "platform/sdl/sdl_platform.h"
+#include "progress/progress_report.h"
+#include "scenes/scenes.h"
+
+namespace app {
+
+namespace {
+
+constexpr int kWindowWidth = 1280;
+constexpr int kWindowHeight = 720;
+
+bool EnvSet(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+// The folder a file is to be written into must exist before the run starts,
+// so a long session is not lost to a typo at the end.
+bool FolderExistsFor(const std::string& file, std::string& why) {
+    std::filesystem::path parent = std::filesystem::path(file).parent_path();
+    if (parent.empty()) return true;
+    std::error_code ec;
+    if (std::filesystem::is_directory(parent, ec)) return true;
+    why = "the folder " + parent.string() + " does not exist";
+    return false;
+}
+
+double SteadySeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+bool HaveDisplay() { return EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY"); }
+
+int RunMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    ParseResult parsed = ParseOptions(args);
+    if (!parsed.ok) {
+        err << "snackstand: " << parsed.error << "\nTry \"snackstand --help\" for the options.\n";
+        return kExitUsage;
+    }
+    const Options& o = parsed.options;
+    if (o.help) {
+        out << Usage();
+        return kExitOk;
+    }
+    if (!o.dataDir.empty()) engine::Storage::SetDataDir(o.dataDir);
+    if (o.command == Command::Progress) {
+        std::string report = ProgressReport();
+        if (!report.empty() && report.back() != '\n') report += '\n';
+        out << report;
+        return kExitOk;
+    }
+
+    // What to play.
+    Recording recording;
+    if (!o.replay.empty()) {
+        std::string why;
+        if (!LoadRecording(o.replay, recording, why)) {
+            err << "snackstand: " << why << "\n";
+            return kExitFailed;
+        }
+        if (o.level != 0 && recording.level != 0 && o.level != recording.level) {
+            err << "snackstand: --level " << o.level << " does not match the recording, which plays level "
+                << recording.level << "\n";
+            return kExitUsage;
+        }
+    }
+    const int level = o.level != 0 ? o.level : (recording.level != 0 ? recording.level : kFirstLevel);
+    for (const std::string* file : {&o.screenshot, &o.record}) {
+        std::string why;
+        if (!file->empty() && !FolderExistsFor(*file, why)) {
+            err << "snackstand: can't write " << *file << ": " << why << "\n";
+            return kExitUsage;
+        }
+    }
+
+    // Where to play it.
+    bool headless = o.headless;
+    std::string screenshot = o.screenshot;
+    bool fellBack = false;
+    if (!headless && !HaveDisplay()) {
+        headless = true;
+        fellBack = true;
+        out << "snackstand: no display (DISPLAY and WAYLAND_DISPLAY are not set), so the game runs headless\n";
+    }
+    engine::SdlPlatformConfig config;
+    config.width = o.replay.empty() ? kWindowWidth : recording.width;
+    config.height = o.replay.empty() ? kWindowHeight : recording.height;
+    config.headless = headless;
+    std::string why;
+    std::unique_ptr<engine::SdlPlatform> platform = engine::SdlPlatform::Create(config, &why);
+    if (!platform && !headless) {
+        out << "snackstand: no window (" << why << "), so the game runs headless\n";
+        headless = fellBack = true;
+        config.headless = true;
+        platform = engine::SdlPlatform::Create(config, &why);
+    }
+    if (!platform) {
+        err << "snackstand: can't start the game: " << why << "\n";
+        return kExitFailed;
+    }
+    if (fellBack && screenshot.empty()) screenshot = kFallbackScreenshot;
+
+    engine::Mixer::SetCurrent(&platform->mixer());
+    auto world = std::make_unique<engine::World>();
+    if (!headless) world->urlOpener = [](const std::string& url) { engine::SdlPlatform::OpenURL(url); };
+    scenes::RegisterGameScenes(*world);
+
+    LoopSettings settings;
+    settings.fixedStep = headless;
+    settings.frameLimit = o.frames > 0 ? o.frames : (headless && o.replay.empty() ? kDefaultHeadlessFrames : 0);
+    auto loop = std::make_unique<GameLoop>(*world, *platform, settings, SteadySeconds);
+    GameLoop* l = loop.get();
+    platform->pointerSink = [l](engine::World&, const engine::PointerEvent& e) { l->LivePointer(e); };
+    platform->pauseSink = [l](engine::World&, bool paused) { l->LivePause(paused); };
+    Recorder recorder;
+    if (!o.replay.empty()) loop->Replay(&recording);
+    if (!o.record.empty()) loop->Record(&recorder, level);
+
+    int rc = kExitOk;
+    if (scenes::StartLevel(*world, level)) {
+        loop->Run();
+        if (!screenshot.empty()) {
+            if (platform->SaveScreenshot(screenshot))
+                out << "snackstand: wrote the last frame (" << platform->width() << " x " << platform->height()
+                    << ") to " << screenshot << "\n";
+            else
+                rc = kExitFailed;
+        }
+        if (!o.record.empty()) {
+            std::string saveError;
+            if (recorder.Save(o.record, saveError))
+                out << "snackstand: recorded " << recorder.recording().frames.size() << " frames to " << o.record << "\n";
+            else {
+                err << "snackstand: " << saveError << "\n";
+                rc = kExitFailed;
+            }
+        }
+        if (headless)
+            out << "snackstand: ran " << loop->framesRun() << " frames of level " << level << " headless (last frame: "
+                << loop->drawList().commands.size() << " pictures); scene hash " << SceneHashText(SceneHash(*world))
+                << "\n";
+    } else {
+        err << "snackstand: level " << level << " could not be started\n";
+        rc = kExitFailed;
+    }
+
+    platform->pointerSink = nullptr;
+    platform->pauseSink = nullptr;
+    loop.reset();
+    world.reset();  // objects stop their sounds while the mixer still exists
+    engine::Mixer::SetCurrent(nullptr);
+    platform.reset();
+    return rc;
+}
+
+}  // namespace app

@@ -1,0 +1,467 @@
+#include "platform/sdl/sdl_platform.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/assets.h"
+#include "engine/log.h"
+
+namespace engine {
+
+struct SdlPlatform::Scratch {
+    std::vector<SDL_Vertex> vertices;
+};
+
+namespace {
+
+constexpr std::uint32_t kFramePacingMs = 16;  // a window without vsync still rests between frames
+
+Uint8 ToByte(float v) {
+    if (!(v > 0)) return 0;
+    if (v >= 1) return 255;
+    return static_cast<Uint8>(std::lround(v * 255.0f));
+}
+
+SDL_Color ToSdl(Color c) { return SDL_Color{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+
+std::string SdlError() {
+    const char* e = SDL_GetError();
+    return e && *e ? std::string(e) : std::string("no reason given");
+}
+
+// Screen pixels per texture pixel along the triangle edge that spans the most
+// texture pixels: the size the picture should be rasterised at.
+float CommandZoom(const SDL_Vertex* v, const int* idx, std::uint32_t indexCount, const Texture& tex) {
+    if (indexCount < 3 || tex.width <= 0 || tex.height <= 0) return 1;
+    float best = 0, bestTexLen = 0;
+    for (int e = 0; e < 3; ++e) {
+        const SDL_Vertex& a = v[idx[e]];
+        const SDL_Vertex& b = v[idx[(e + 1) % 3]];
+        float du = (b.tex_coord.x - a.tex_coord.x) * static_cast<float>(tex.width);
+        float dv = (b.tex_coord.y - a.tex_coord.y) * static_cast<float>(tex.height);
+        float texLen = std::sqrt(du * du + dv * dv);
+        if (texLen <= bestTexLen) continue;
+        float dx = b.position.x - a.position.x, dy = b.position.y - a.position.y;
+        bestTexLen = texLen;
+        best = std::sqrt(dx * dx + dy * dy) / texLen;
+    }
+    return best > 0 ? best : 1;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlPlatformConfig& config, std::string* error) {
+    std::unique_ptr<SdlPlatform> p(new SdlPlatform(config));
+    std::string why;
+    if (!p->Init(why)) {
+        if (error) *error = why;
+        return nullptr;
+    }
+    return p;
+}
+
+SdlPlatform::SdlPlatform(const SdlPlatformConfig& config) : config_(config), scratch_(std::make_unique<Scratch>()) {}
+
+SdlPlatform::~SdlPlatform() {
+    Assets::SetGlyphMeasurer(nullptr);
+    textures_.reset();  // its textures belong to the renderer
+    sdlMixer_.Close();
+    if (audioStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (surface_) SDL_FreeSurface(surface_);
+    if (ttfStarted_) TTF_Quit();
+    if (imgStarted_) IMG_Quit();
+    if (sdlStarted_) SDL_Quit();
+}
+
+bool SdlPlatform::Init(std::string& error) {
+    if (config_.width <= 0 || config_.height <= 0) {
+        error = "the window size must be positive";
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (config_.headless) {
+        SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+        // No person is looking: the offscreen driver draws into memory; the
+        // dummy driver is the last resort.
+        const char* wanted = std::getenv("SDL_VIDEODRIVER");
+        std::vector<std::string> drivers;
+        if (wanted && *wanted) drivers.emplace_back(wanted);
+        for (const char* d : {"offscreen", "dummy"})
+            if (drivers.empty() || drivers.front() != d) drivers.emplace_back(d);
+        for (const std::string& d : drivers) {
+            SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, d.c_str(), SDL_HINT_OVERRIDE);
+            if (SDL_Init(SDL_INIT_VIDEO) == 0) {
+                videoDriver_ = d;
+                break;
+            }
+        }
+        if (videoDriver_.empty()) {
+            error = "no headless video driver (offscreen or dummy): " + SdlError();
+            return false;
+        }
+        sdlStarted_ = true;
+    } else {
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+            error = "could not start SDL video: " + SdlError();
+            return false;
+        }
+        sdlStarted_ = true;
+        const char* d = SDL_GetCurrentVideoDriver();
+        videoDriver_ = d ? d : "";
+    }
+
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (config_.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.width,
+                               config_.height, flags);
+    if (!window_ && !config_.headless) {
+        error = "could not open a window: " + SdlError();
+        return false;
+    }
+    if (window_) {
+        if (config_.headless) {
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        } else {
+            Uint32 rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+            if (config_.vsync) rflags |= SDL_RENDERER_PRESENTVSYNC;
+            renderer_ = SDL_CreateRenderer(window_, -1, rflags);
+            if (!renderer_) {
+                Log::Warning("No accelerated renderer (" + SdlError() + "); drawing in software");
+                renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+            }
+        }
+    }
+    if (!renderer_ && config_.headless) {
+        // The driver gave no window surface: draw into a picture of our own.
+        if (window_) {
+            SDL_DestroyWindow(window_);
+            window_ = nullptr;
+        }
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, config_.width, config_.height, 32, SDL_PIXELFORMAT_RGBA32);
+        if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    }
+    if (!renderer_) {
+        error = "could not create a renderer: " + SdlError();
+        return false;
+    }
+    SDL_RendererInfo info;
+    vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+
+    if (TTF_Init() == 0) {
+        ttfStarted_ = true;
+    } else {
+        Log::Warning(std::string("No fonts: could not start SDL_ttf (") + TTF_GetError() + "); glyphs are placeholders");
+    }
+    IMG_Init(IMG_INIT_PNG);
+    imgStarted_ = true;
+    textures_ = std::make_unique<SdlTextures>(renderer_);
+    if (ttfStarted_) {
+        SdlTextures* t = textures_.get();
+        Assets::SetGlyphMeasurer([t](std::string_view font, char32_t cp, int px, int& w, int& h) {
+            return t->MeasureGlyph(font, cp, px, w, h);
+        });
+    }
+
+    // A headless run plays no sound: a silent mixer keeps it deterministic.
+    if (!config_.headless) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+            audioStarted_ = true;
+            sdlMixer_.Open();  // logs why when it can't; the silent mixer stands in
+        } else {
+            Log::Warning("No sound: could not start SDL audio (" + SdlError() + ")");
+        }
+    }
+
+    if (!config_.headless) SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    UpdateSize();
+    return true;
+}
+
+bool SdlPlatform::OpenURL(const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) == 0) return true;
+    Log::Warning("Could not open " + url + ": " + SdlError());
+    return false;
+}
+
+Mixer& SdlPlatform::mixer() {
+    if (sdlMixer_.isOpen()) return sdlMixer_;
+    return silent_;
+}
+
+void SdlPlatform::UpdateSize() {
+    int w = 0, h = 0;
+    if (renderer_ && SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0) {
+        width_ = w;
+        height_ = h;
+    } else if (width_ == 0) {
+        width_ = config_.width;
+        height_ = config_.height;
+    }
+}
+
+Vec2 SdlPlatform::ToScreen(float windowX, float windowY) const {
+    int ww = width_, wh = height_;
+    if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+    float sx = ww > 0 ? static_cast<float>(width_) / static_cast<float>(ww) : 1.0f;
+    float sy = wh > 0 ? static_cast<float>(height_) / static_cast<float>(wh) : 1.0f;
+    return {windowX * sx, static_cast<float>(height_) - windowY * sy};
+}
+
+Vec2 SdlPlatform::FingerToScreen(float x, float y) const {
+    return {x * static_cast<float>(width_), (1.0f - y) * static_cast<float>(height_)};
+}
+
+void SdlPlatform::SendPointer(World& world, PointerEvent::Kind kind, Vec2 screen) {
+    PointerEvent e{kind, screen};
+    if (pointerSink)
+        pointerSink(world, e);
+    else
+        world.QueuePointer(e);
+}
+
+void SdlPlatform::UpdatePause(World& world) {
+    bool paused = !focused_ || minimised_ || background_;
+    if (paused == reportedPause_) return;
+    reportedPause_ = paused;
+    if (pauseSink)
+        pauseSink(world, paused);
+    else
+        world.SendAppPause(paused);
+}
+
+bool SdlPlatform::HandleEvent(World& world, const SDL_Event& ev) {
+    switch (ev.type) {
+    case SDL_QUIT:
+    case SDL_APP_TERMINATING:
+        if (!quit_) {
+            quit_ = true;
+            world.SendAppQuit();
+        }
+        return false;
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERBACKGROUND:
+        background_ = true;
+        UpdatePause(world);
+        break;
+    case SDL_APP_WILLENTERFOREGROUND:
+    case SDL_APP_DIDENTERFOREGROUND:
+        background_ = false;
+        UpdatePause(world);
+        break;
+    case SDL_WINDOWEVENT:
+        switch (ev.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (!config_.headless) focused_ = false;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            focused_ = true;
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            if (!config_.headless) minimised_ = true;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            minimised_ = false;
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+            UpdateSize();
+            world.SetScreenSize(width_, height_);
+            break;
+        default:
+            break;
+        }
+        UpdatePause(world);
+        break;
+    case SDL_MOUSEMOTION:
+        if (ev.motion.which != SDL_TOUCH_MOUSEID)
+            SendPointer(world, PointerEvent::Kind::Move, ToScreen(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)));
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
+            SendPointer(world, ev.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Kind::Down : PointerEvent::Kind::Up,
+                        ToScreen(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
+        break;
+    case SDL_FINGERDOWN:
+        // The first finger down owns the pointer; others are ignored until it lifts.
+        if (!fingerDown_) {
+            fingerDown_ = true;
+            finger_ = ev.tfinger.fingerId;
+            SendPointer(world, PointerEvent::Kind::Down, FingerToScreen(ev.tfinger.x, ev.tfinger.y));
+        }
+        break;
+    case SDL_FINGERMOTION:
+        if (fingerDown_ && ev.tfinger.fingerId == finger_)
+            SendPointer(world, PointerEvent::Kind::Move, FingerToScreen(ev.tfinger.x, ev.tfinger.y));
+        break;
+    case SDL_FINGERUP:
+        if (fingerDown_ && ev.tfinger.fingerId == finger_) {
+            fingerDown_ = false;
+            SendPointer(world, PointerEvent::Kind::Up, FingerToScreen(ev.tfinger.x, ev.tfinger.y));
+        }
+        break;
+    default:
+        break;
+    }
+    return !quit_;
+}
+
+bool SdlPlatform::PollEvents(World& world) {
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) HandleEvent(world, ev);
+    world.SetScreenSize(width_, height_);
+    return !quit_;
+}
+
+void SdlPlatform::Draw(const DrawList& list) {
+    int outW = 0, outH = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0 || outW <= 0 || outH <= 0) {
+        outW = width_;
+        outH = height_;
+    }
+    // The world's screen normally is the output; a replay of a recording made at
+    // another size is fitted into the window with bars.
+    float listW = static_cast<float>(list.screenWidth > 0 ? list.screenWidth : outW);
+    float listH = static_cast<float>(list.screenHeight > 0 ? list.screenHeight : outH);
+    float fit = std::min(static_cast<float>(outW) / listW, static_cast<float>(outH) / listH);
+    float offX = (static_cast<float>(outW) - listW * fit) / 2;
+    float offY = (static_cast<float>(outH) - listH * fit) / 2;
+    bool bars = offX >= 0.5f || offY >= 0.5f;
+
+    Color bg = list.views.empty() ? Color{0, 0, 0, 1} : list.views.front().background;
+    SDL_Color clear = bars ? SDL_Color{0, 0, 0, 255} : ToSdl(bg);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+    SDL_RenderClear(renderer_);
+    if (bars) {
+        SDL_Color c = ToSdl(bg);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+        SDL_FRect area{offX, offY, listW * fit, listH * fit};
+        SDL_RenderFillRectF(renderer_, &area);
+    }
+
+    std::vector<SDL_Vertex>& verts = scratch_->vertices;
+    for (const CameraView& view : list.views) {
+        float ppu = view.orthographicSize > 0 ? listH / (2.0f * view.orthographicSize) : 1.0f;
+        float scale = ppu * fit;
+        float cx = offX + listW * fit / 2, cy = offY + listH * fit / 2;
+        for (std::uint32_t c = view.firstCommand; c < view.firstCommand + view.commandCount && c < list.commands.size(); ++c) {
+            const DrawCommand& cmd = list.commands[c];
+            if (cmd.vertexCount == 0 || cmd.indexCount == 0) continue;
+            if (cmd.firstVertex + cmd.vertexCount > list.vertices.size() ||
+                cmd.firstIndex + cmd.indexCount > list.indices.size())
+                continue;
+            const int* idx = list.indices.data() + cmd.firstIndex;
+            bool valid = cmd.indexCount % 3 == 0;
+            for (std::uint32_t i = 0; valid && i < cmd.indexCount; ++i)
+                valid = idx[i] >= 0 && static_cast<std::uint32_t>(idx[i]) < cmd.vertexCount;
+            if (!valid) {
+                if (!warnedGeometry_) {
+                    warnedGeometry_ = true;
+                    Log::Warning("A mesh of \"" + std::string(cmd.objectName) + "\" has bad triangle indices; it is not drawn");
+                }
+                continue;
+            }
+            SDL_Color color = ToSdl(cmd.color);
+            verts.resize(cmd.vertexCount);
+            for (std::uint32_t i = 0; i < cmd.vertexCount; ++i) {
+                const DrawVertex& dv = list.vertices[cmd.firstVertex + i];
+                verts[i].position.x = cx + (dv.position.x - view.position.x) * scale;
+                verts[i].position.y = cy - (dv.position.y - view.position.y) * scale;
+                verts[i].tex_coord.x = dv.uv.x;
+                verts[i].tex_coord.y = dv.uv.y;
+                verts[i].color = color;
+            }
+            SDL_Texture* tex = nullptr;
+            if (cmd.texture) tex = textures_->Get(*cmd.texture, CommandZoom(verts.data(), idx, cmd.indexCount, *cmd.texture));
+            if (SDL_RenderGeometry(renderer_, tex, verts.data(), static_cast<int>(cmd.vertexCount), idx,
+                                   static_cast<int>(cmd.indexCount)) != 0 &&
+                !warnedGeometry_) {
+                warnedGeometry_ = true;
+                Log::Warning("Could not draw \"" + std::string(cmd.objectName) + "\": " + SdlError());
+            }
+        }
+    }
+}
+
+void SdlPlatform::Present(const DrawList& list) {
+    Draw(list);
+    SDL_RenderPresent(renderer_);
+    last_ = list;  // vectors keep their capacity: no allocation once the scene settles
+    presented_ = true;
+    if (!config_.headless && !vsync_) {
+        std::uint64_t now = SDL_GetTicks64();
+        std::uint64_t since = now - lastPresentTicks_;
+        if (lastPresentTicks_ != 0 && since < kFramePacingMs) SDL_Delay(static_cast<Uint32>(kFramePacingMs - since));
+        lastPresentTicks_ = SDL_GetTicks64();
+    }
+}
+
+bool SdlPlatform::ReadFrame(std::vector<std::uint8_t>& rgb, int& w, int& h) {
+    if (!presented_) {
+        Log::Warning("No frame has been drawn yet");
+        return false;
+    }
+    w = width_;
+    h = height_;
+    // The presented back buffer may be gone, so the last frame is drawn again
+    // into a picture of the screen's size and read back from there.
+    SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (target && SDL_SetRenderTarget(renderer_, target) != 0) {
+        SDL_DestroyTexture(target);
+        target = nullptr;
+    }
+    if (!target) {
+        int ow = 0, oh = 0;
+        if (SDL_GetRendererOutputSize(renderer_, &ow, &oh) == 0) {
+            w = ow;
+            h = oh;
+        }
+    }
+    Draw(last_);
+    rgb.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3, 0);
+    int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), w * 3);
+    std::string why = rc != 0 ? SdlError() : std::string();
+    if (target) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_DestroyTexture(target);
+    }
+    if (rc != 0) {
+        Log::Warning("Could not read the frame back: " + why);
+        return false;
+    }
+    return true;
+}
+
+bool SdlPlatform::SaveScreenshot(const std::string& path) {
+    std::vector<std::uint8_t> rgb;
+    int w = 0, h = 0;
+    if (!ReadFrame(rgb, w, h)) {
+        Log::Warning("No screenshot written to " + path);
+        return false;
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(rgb.data(), w, h, 24, w * 3, SDL_PIXELFORMAT_RGB24);
+    if (!s) {
+        Log::Warning("No screenshot written to " + path + ": " + SdlError());
+        return false;
+    }
+    int rc = IMG_SavePNG(s, path.c_str());
+    SDL_FreeSurface(s);
+    if (rc != 0) {
+        Log::Warning("Could not write the screenshot " + path + ": " + IMG_GetError());
+        std::error_code ec;
+        std::filesystem::remove(path, ec);  // no half-written picture left behind
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

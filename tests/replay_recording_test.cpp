@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "app/game_loop.h"
+#include "app/recording.h"
+#include "app/scene_hash.h"
+#include "platform/null/null_platform.h"
+#include "test_world.h"
+
+using app::ParseRecording;
+using app::Recording;
+using app::RecordedEvent;
+using engine::PointerEvent;
+
+namespace {
+
+constexpr const char* kGood =
+    "# a comment\n"
+    "snackstand-recording 1\n"
+    "\n"
+    "level 41\n"
+    "screen 1280 720\n"
+    "frame 1 0.0166666675 0.0166666675\n"
+    "move 1 640 360\n"
+    "down 1 640.5 360.25\n"
+    "frame 2 0.05 0.07\n"
+    "up 2 -10 800\n"
+    "resize 2 1024 768\n"
+    "pause 2 on\n"
+    "frame 3 0 0.5\n"
+    "pause 3 off\n";
+
+// Logs what reaches a box over the middle of the screen, with the frame time.
+struct Tap : engine::Behaviour {
+    std::vector<std::string>* log;
+    explicit Tap(std::vector<std::string>* l) : log(l) {}
+    void OnUpdate() override { log->push_back("dt " + std::to_string(deltaTime())); }
+    void OnPointerDown() override { log->push_back("down"); }
+    void OnPointerUp() override { log->push_back("up"); }
+    void OnAppPause(bool paused) override { log->push_back(paused ? "pause" : "resume"); }
+    void OnAppQuit() override { log->push_back("quit"); }
+};
+
+}  // namespace
+
+TEST(ReplayRecording, AGoodFileReadsEveryFrameAndEvent) {
+    app::RecordingParse p = ParseRecording(kGood);
+    ASSERT_TRUE(p.ok) << p.error;
+    const Recording& r = p.recording;
+    EXPECT_EQ(r.level, 41);
+    EXPECT_EQ(r.width, 1280);
+    EXPECT_EQ(r.height, 720);
+    ASSERT_EQ(r.frames.size(), 3u);
+    EXPECT_FLOAT_EQ(r.frames[1].dt, 0.05f);
+    EXPECT_DOUBLE_EQ(r.frames[2].realtime, 0.5);
+    ASSERT_EQ(r.events.size(), 6u);
+    EXPECT_EQ(r.events[1].pointer.kind, PointerEvent::Kind::Down);
+    EXPECT_EQ(r.events[1].pointer.screen, (engine::Vec2{640.5f, 360.25f}));
+    EXPECT_EQ(r.events[2].frame, 2u);
+    EXPECT_EQ(r.events[2].pointer.screen, (engine::Vec2{-10, 800}));
+    EXPECT_EQ(r.events[3].kind, RecordedEvent::Kind::Resize);
+    EXPECT_EQ(r.events[3].width, 1024);
+    EXPECT_TRUE(r.events[4].paused);
+    EXPECT_FALSE(r.events[5].paused);
+    EXPECT_EQ(r.events[5].frame, 3u);
+}
+
+TEST(ReplayRecording, AMalformedFileIsRefusedWithTheLineOfTheFault) {
+    const std::string head = "snackstand-recording 1\nscreen 100 100\n";  // lines 1 and 2
+    struct Case {
+        std::string text;
+        int line;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {"", 0, "empty file"},
+        {"# only a comment\n", 1, "empty file"},
+        {"frame 1 0.1 0.1\n", 1, "not a Snack Stand recording"},
+        {"snackstand-recording 2\n", 1, "version 2 is not known"},
+        {"snackstand-recording one\n", 1, "unreadable recording version"},
+        {"snackstand-recording 1\nframe 1 0.1 0.1\n", 2, "screen size"},
+        {"snackstand-recording 1\nscreen 0 100\n", 2, "1 to 16384"},
+        {"snackstand-recording 1\nscreen 100\n", 2, "takes a width and a height"},
+        {"snackstand-recording 1\nscreen 100 100\n", 2, "no frames"},
+        {head + "level 52\n", 3, "not a level from 1 to 51"},
+        {head + "level 3\nlevel 3\n", 4, "given twice"},
+        {head + "frame 1 0.1 0.1\nlevel 3\n", 4, "before the first frame"},
+        {head + "frame 2 0.1 0.1\n", 3, "expected frame 1"},
+        {head + "frame 1 0.1 0.1\nframe 1 0.1 0.2\n", 4, "expected frame 2"},
+        {head + "frame 1 -0.1 0.1\n", 3, "from 0 to 1"},
+        {head + "frame 1 2 2\n", 3, "from 0 to 1"},
+        {head + "frame 1 nan 1\n", 3, "from 0 to 1"},
+        {head + "frame 1 0.1 inf\n", 3, "real time"},
+        {head + "frame 1 0.1 0.5\nframe 2 0.1 0.4\n", 4, "runs backwards"},
+        {head + "frame 1 0.1\n", 3, "takes a frame number, a frame time and a real time"},
+        {head + "down 1 5 5\n", 3, "before the first frame line"},
+        {head + "frame 1 0.1 0.1\ndown 2 5 5\n", 4, "names frame 2 but follows frame 1"},
+        {head + "frame 1 0.1 0.1\nfram 2 0.1 0.2\ndown 1 5 5\n", 4, "unknown line \"fram\""},
+        {head + "frame 1 0.1 0.1\ndown 1 5\n", 4, "takes a frame number and x y"},
+        {head + "frame 1 0.1 0.1\nmove 1 5 y\n", 4, "not two numbers"},
+        {head + "frame 1 0.1 0.1\nup 1 5 5 5\n", 4, "4 values given"},
+        {head + "frame 1 0.1 0.1\npause 1 yes\n", 4, "\"on\" or \"off\""},
+        {head + "frame 1 0.1 0.1\nresize 1 -4 5\n", 4, "1 to 16384"},
+        {head + "frame 1 0.1 0.1\r\nmove 1 +5 5\r\n", 4, "not two numbers"},
+    };
+    for (const Case& c : cases) {
+        app::RecordingParse p = ParseRecording(c.text);
+        EXPECT_FALSE(p.ok) << c.text;
+        EXPECT_EQ(p.line, c.line) << c.text << " -> " << p.error;
+        EXPECT_NE(p.error.find(c.fragment), std::string::npos) << c.text << " -> " << p.error;
+        if (c.line > 0) {
+            EXPECT_EQ(p.error.rfind("line " + std::to_string(c.line) + ": ", 0), 0u) << p.error;
+        }
+    }
+}
+
+TEST(ReplayRecording, WritingAndReadingBackGivesTheSameRecording) {
+    app::RecordingParse p = ParseRecording(kGood);
+    ASSERT_TRUE(p.ok);
+    Recording r = p.recording;
+    // Values that need every digit to come back exactly.
+    r.frames[0].dt = 1.0f / 60.0f;
+    r.frames[0].realtime = 1.0 / 30.0;
+    r.events[0].pointer.screen = {0.1f, 1e-7f};
+    std::string text = app::WriteRecording(r);
+    app::RecordingParse back = ParseRecording(text);
+    ASSERT_TRUE(back.ok) << back.error << "\n" << text;
+    EXPECT_EQ(back.recording.level, r.level);
+    EXPECT_EQ(back.recording.width, r.width);
+    EXPECT_EQ(back.recording.height, r.height);
+    ASSERT_EQ(back.recording.frames.size(), r.frames.size());
+    for (std::size_t i = 0; i < r.frames.size(); ++i) {
+        EXPECT_EQ(back.recording.frames[i].dt, r.frames[i].dt) << i;
+        EXPECT_EQ(back.recording.frames[i].realtime, r.frames[i].realtime) << i;
+    }
+    EXPECT_EQ(back.recording.events, r.events);
+    EXPECT_EQ(app::WriteRecording(back.recording), text);
+}
+
+TEST(ReplayRecording, LoadingAFileNamesTheFileAndTheLine) {
+    auto path = std::filesystem::temp_directory_path() / "snack_replay_bad.txt";
+    std::ofstream(path) << "snackstand-recording 1\nscreen 10 10\nframe 1 0.1 0.1\nwhat 1\n";
+    Recording r;
+    std::string error;
+    EXPECT_FALSE(app::LoadRecording(path.string(), r, error));
+    EXPECT_NE(error.find(path.string()), std::string::npos) << error;
+    EXPECT_NE(error.find("line 4"), std::string::npos) << error;
+    std::filesystem::remove(path);
+}
+
+// A run recorded from live input, replayed into a fresh world: the game sees
+// the same presses in the same frames with the same frame times.
+TEST(ReplayRecording, ARecordedRunReplaysTheSameInputAndTimes) {
+    std::vector<std::string> liveLog, replayLog;
+    app::Recorder recorder;
+    double wall = 100;
+    {
+        TestWorld t;
+        t.Box("box", {0, 0, 5})->AddComponent<Tap>(&liveLog);
+        engine::NullPlatform platform;
+        app::GameLoop loop(t.world, platform, {false, 5}, [&] { return wall; });
+        loop.Record(&recorder, 41);
+        const float steps[] = {0, 0.02f, 0.5f, 0.016f, 0.03f};  // the 0.5 s stall is clamped
+        for (int i = 0; i < 5; ++i) {
+            wall += steps[i];
+            if (i == 1) loop.LivePointer({PointerEvent::Kind::Down, TestWorld::Screen(0, 0)});
+            if (i == 2) loop.LivePause(true);
+            if (i == 3) loop.LivePointer({PointerEvent::Kind::Up, TestWorld::Screen(300, 0)});
+            ASSERT_TRUE(loop.Frame());
+        }
+        EXPECT_FALSE(loop.Frame());  // the frame limit
+        loop.Finish();
+        EXPECT_NEAR(loop.realtime(), 1.0 / 60 + 0.02 + 0.5 + 0.016 + 0.03, 1e-6);
+    }
+    const Recording& rec = recorder.recording();
+    ASSERT_EQ(rec.frames.size(), 5u);
+    EXPECT_FLOAT_EQ(rec.frames[2].dt, app::kMaxFrameTime);
+    EXPECT_EQ(rec.level, 41);
+
+    app::RecordingParse parsed = ParseRecording(app::WriteRecording(rec));
+    ASSERT_TRUE(parsed.ok) << parsed.error;
+    {
+        TestWorld t;
+        t.Box("box", {0, 0, 5})->AddComponent<Tap>(&replayLog);
+        engine::NullPlatform platform;
+        app::GameLoop loop(t.world, platform, {true, 0}, [] { return 1e9; });
+        loop.Replay(&parsed.recording);
+        while (loop.Frame()) {
+        }
+        loop.Finish();
+        EXPECT_EQ(loop.framesRun(), 5u);  // a headless replay stops with its recording
+        EXPECT_DOUBLE_EQ(loop.realtime(), rec.frames.back().realtime);
+    }
+    EXPECT_EQ(replayLog, liveLog);
+    EXPECT_NE(std::find(liveLog.begin(), liveLog.end(), "down"), liveLog.end());
+    EXPECT_NE(std::find(liveLog.begin(), liveLog.end(), "up"), liveLog.end());
+    EXPECT_NE(std::find(liveLog.begin(), liveLog.end(), "pause"), liveLog.end());
+    EXPECT_EQ(liveLog.back(), "quit");
+}
+
+TEST(ReplayRecording, LiveInputIsIgnoredWhileAReplayPlays) {
+    app::RecordingParse p = ParseRecording("snackstand-recording 1\nscreen 1280 720\nframe 1 0.1 0.1\nframe 2 0.1 0.2\n");
+    ASSERT_TRUE(p.ok);
+    std::vector<std::string> log;
+    TestWorld t;
+    t.Box("box", {0, 0, 5})->AddComponent<Tap>(&log);
+    engine::NullPlatform platform;
+    app::GameLoop loop(t.world, platform, {false, 3}, [] { return 0.0; });
+    loop.Replay(&p.recording);
+    loop.LivePointer({PointerEvent::Kind::Down, TestWorld::Screen(0, 0)});
+    ASSERT_TRUE(loop.Frame());
+    ASSERT_TRUE(loop.Frame());
+    EXPECT_EQ(std::count(log.begin(), log.end(), "down"), 0);
+    // A window run goes on live once the recording is over.
+    EXPECT_FALSE(loop.replaying());
+    loop.LivePointer({PointerEvent::Kind::Down, TestWorld::Screen(0, 0)});
+    ASSERT_TRUE(loop.Frame());
+    EXPECT_EQ(std::count(log.begin(), log.end(), "down"), 1);
+}
+
+TEST(ReplayRecording, TheSceneHashFollowsPositionsAndNames) {
+    TestWorld a, b;
+    a.Box("box", {1, 2, 3});
+    b.Box("box", {1, 2, 3});
+    EXPECT_EQ(app::SceneHash(a.world), app::SceneHash(b.world));
+    b.world.FindByName("box")->localPosition.x = 1.0001f;
+    EXPECT_NE(app::SceneHash(a.world), app::SceneHash(b.world));
+    b.world.FindByName("box")->localPosition.x = 1;
+    b.world.FindByName("box")->name = "crate";
+    EXPECT_NE(app::SceneHash(a.world), app::SceneHash(b.world));
+}

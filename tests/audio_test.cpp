@@ -160,6 +160,7 @@ TEST_F(AudioTest, SoundOffSilencesAPlayingSoundWithoutStoppingIt) {
     ASSERT_TRUE(sound->isPlaying());
     const int voice = static_cast<int>(mixer.voices().size());
 
+    ASSERT_EQ(sound->voice(), voice);
     AudioController::OnOffSound(false);
     EXPECT_TRUE(sound->isPlaying());
     EXPECT_FLOAT_EQ(mixer.voice(voice)->volume, 0.0f);
@@ -317,4 +318,82 @@ TEST_F(AudioTest, ASecondMenuMusicObjectReplacesTheFirst) {
     EXPECT_FALSE(second->isDestroying());
     tw.world.LoadSceneNow("none-registered");  // logs, changes nothing
     EXPECT_EQ(MenuMusic::Find(tw.world), second->GetComponent<MenuMusic>());
+}
+
+// The same switches through SDL_mixer (the dummy audio driver under CTest):
+// what reaches the mixer's channels, read back from SDL_mixer itself.
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include "engine/assets.h"
+#include "platform/sdl/sdl_mixer.h"
+
+namespace {
+// Voice ids of the SDL mixer carry their channel in the low byte, plus one.
+int ChannelOf(int voice) { return voice % 256 - 1; }
+int ChannelVolume(int voice) { return Mix_Volume(ChannelOf(voice), -1); }
+}  // namespace
+
+TEST(SdlAudioTest, TheSwitchesMuteTheChannelsAndRestartTheMusic) {
+    ScopedDataDir data;
+    TestWorld tw;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) GTEST_SKIP() << "no SDL audio: " << SDL_GetError();
+    engine::Assets::SetRoot(SNACK_SOURCE_DIR "/assets");
+    {
+        engine::SdlMixer mixer;
+        if (!mixer.Open()) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            GTEST_SKIP() << "no audio device";
+        }
+        engine::Mixer::SetCurrent(&mixer);
+        AudioController::Reset();
+        InstallAudioRegistry(tw.world);
+
+        GameObject* grill = tw.world.CreateObject("Grill");
+        auto* sizzle = grill->AddComponent<AudioSource>();
+        grill->AddComponent<AudioSound>();
+        sizzle->clip = engine::MakeClip("sizzle", "sounds/grill_sizzle_loop.wav");
+        sizzle->loop = true;
+        GameObject* musicObject = tw.world.CreateObject("Music");
+        auto* music = musicObject->AddComponent<AudioSource>();
+        music->clip = engine::MakeClip("music", "sounds/menu_music_loop.wav");
+        music->loop = true;
+
+        sizzle->Play();
+        AudioController::SubscribeMusic(music);
+        ASSERT_TRUE(sizzle->isPlaying()) << "the sound file loads and plays";
+        ASSERT_TRUE(music->isPlaying());
+        const int sizzleVoice = sizzle->voice();
+        ASSERT_EQ(ChannelVolume(sizzleVoice), MIX_MAX_VOLUME);
+
+        AudioController::OnOffSound(false);
+        EXPECT_EQ(ChannelVolume(sizzleVoice), 0);
+        EXPECT_TRUE(sizzle->isPlaying()) << "silent, not stopped";
+        AudioController::OnOffSound(true);
+        EXPECT_EQ(ChannelVolume(sizzleVoice), MIX_MAX_VOLUME);
+
+        AudioController::OnOffMusic(false);
+        EXPECT_FALSE(music->isPlaying());
+        const int stoppedVoice = music->voice();
+        AudioController::OnOffMusic(true);
+        EXPECT_TRUE(music->isPlaying());
+        EXPECT_NE(music->voice(), stoppedVoice) << "started again from the beginning";
+        EXPECT_EQ(ChannelVolume(music->voice()), MIX_MAX_VOLUME);
+
+        // Every sound of the game loads and plays.
+        int files = 0;
+        for (const auto& e : std::filesystem::directory_iterator(SNACK_SOURCE_DIR "/assets/sounds")) {
+            if (e.path().extension() != ".wav") continue;
+            ++files;
+            const auto clip = engine::MakeClip(e.path().stem().string(), "sounds/" + e.path().filename().string());
+            const int voice = mixer.Play(*clip, false, 0.0f);
+            EXPECT_GT(voice, 0) << e.path();
+            mixer.Stop(voice);
+        }
+        EXPECT_GE(files, 12);
+
+        AudioController::Reset();
+        engine::Mixer::SetCurrent(nullptr);
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }

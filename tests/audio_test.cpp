@@ -46,6 +46,16 @@ protected:
         s->clip = tap;
         return s;
     }
+    // A scene music object: its own audio source and an Audio playing `clips`.
+    GameObject* SceneMusic(std::vector<engine::ClipRef> clips) {
+        auto tpl = engine::MakeTemplate("SceneMusic", [clips](GameObject& root) {
+            auto* source = root.AddComponent<AudioSource>();
+            auto* audio = root.AddComponent<Audio>();
+            audio->Source = source;
+            audio->Clips = clips;
+        });
+        return tw.world.Instantiate(tpl, {0, 0, 0});
+    }
     AudioSource* MusicSource() {
         GameObject* o = tw.world.CreateObject("Music");
         auto* s = o->AddComponent<AudioSource>();
@@ -74,14 +84,18 @@ TEST_F(AudioTest, TappingTheButtonCyclesTheStatesAppliesAndSavesThem) {
     AudioSource* music = MusicSource();
     AudioSource* sound = SoundMaker("Customer");
 
-    GameObject* button = tw.world.CreateObject("SoundButton");
-    auto* renderer = button->AddComponent<engine::MeshRenderer>();
-    button->AddComponent<engine::Collider>()->size = {60, 60};
-    auto* box = button->AddComponent<ChackBoxSound>();
-    box->ChackStateMusicAndSound = on;
-    box->ChackStateSound = soundOnly;
-    box->ChackStateOff = off;
-    box->OnCreate();  // again, now that the materials are set (a scene sets them before creation)
+    // As the scene makes it: materials set before the creation step runs.
+    auto buttonTemplate = engine::MakeTemplate("SoundButton", [&](GameObject& root) {
+        root.AddComponent<engine::MeshRenderer>();
+        root.AddComponent<engine::Collider>()->size = {60, 60};
+        auto* b = root.AddComponent<ChackBoxSound>();
+        b->ChackStateMusicAndSound = on;
+        b->ChackStateSound = soundOnly;
+        b->ChackStateOff = off;
+    });
+    GameObject* button = tw.world.Instantiate(buttonTemplate, {300, 200, 0});
+    auto* renderer = button->GetComponent<engine::MeshRenderer>();
+    auto* box = button->GetComponent<ChackBoxSound>();
     EXPECT_EQ(box->State(), State::MusicAndSound);
     EXPECT_EQ(renderer->sharedMaterial(), on);
     // Bottom centre of the screen, just in front of the camera.
@@ -223,12 +237,7 @@ TEST_F(AudioTest, SourcesOfDestroyedObjectsAreDroppedAtTheNextSwitch) {
 TEST_F(AudioTest, MusicOffAtStartStopsTheMusicAndTheLoopStartsSilent) {
     Parser::Load();
     Parser::IsOnMusic = false;
-    GameObject* o = tw.world.CreateObject("SceneMusic");
-    auto* source = o->AddComponent<AudioSource>();
-    auto* audio = o->AddComponent<Audio>();
-    audio->Source = source;
-    audio->Clips = {engine::MakeClip("intro", "sounds/intro.wav", 1.0f), song};
-    audio->OnCreate();  // with its fields set, as the scene does before creation
+    auto* source = SceneMusic({engine::MakeClip("intro", "sounds/intro.wav", 1.0f), song})->GetComponent<AudioSource>();
     EXPECT_EQ(AudioController::_sourcesMusic.get(), source);
     EXPECT_FALSE(source->isPlaying());
     tw.Frame();
@@ -241,12 +250,7 @@ TEST_F(AudioTest, MusicOffAtStartStopsTheMusicAndTheLoopStartsSilent) {
 }
 
 TEST_F(AudioTest, TheOpeningClipPlaysOnceThenTheSecondLoops) {
-    GameObject* o = tw.world.CreateObject("SceneMusic");
-    auto* source = o->AddComponent<AudioSource>();
-    auto* audio = o->AddComponent<Audio>();
-    audio->Source = source;
-    audio->Clips = {engine::MakeClip("intro", "sounds/intro.wav", 1.0f), song};
-    audio->OnCreate();
+    SceneMusic({engine::MakeClip("intro", "sounds/intro.wav", 1.0f), song});
     EXPECT_EQ(mixer.played, std::vector<std::string>{"intro"});
     EXPECT_FALSE(mixer.voices().back().loop);
     tw.Frames(10);
@@ -307,6 +311,19 @@ TEST_F(AudioTest, MenuMusicPlaysOnAcrossMenuLoadsAndASceneWithItsOwnMusicReplace
     EXPECT_FALSE(LastVoice("song")->playing) << "a looping source stops with its object";
     ASSERT_NE(AudioController::_sourcesMusic.get(), nullptr);
     EXPECT_EQ(AudioController::_sourcesMusic->gameObject().name, "Audio");
+}
+
+TEST_F(AudioTest, TheRegistryKeepsAHookInstalledBeforeIt) {
+    engine::World w;
+    int seen = 0;
+    w.onBehaviourCreated = [&](engine::Behaviour&) { ++seen; };
+    InstallAudioRegistry(w);
+    GameObject* o = w.CreateObject("Customer");
+    auto* s = o->AddComponent<AudioSource>();
+    o->AddComponent<AudioSound>();
+    EXPECT_EQ(seen, 2);
+    EXPECT_TRUE(AudioController::IsSubscribed(s));
+    tw.world.MakeCurrent();
 }
 
 TEST_F(AudioTest, ASecondMenuMusicObjectReplacesTheFirst) {

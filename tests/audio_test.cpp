@@ -354,6 +354,8 @@ int ChannelVolume(int voice) { return Mix_Volume(ChannelOf(voice), -1); }
 TEST(SdlAudioTest, TheSwitchesMuteTheChannelsAndRestartTheMusic) {
     ScopedDataDir data;
     TestWorld tw;
+    // Silent unless SDL_AUDIODRIVER asks for a real device.
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_DEFAULT);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) GTEST_SKIP() << "no SDL audio: " << SDL_GetError();
     engine::Assets::SetRoot(SNACK_SOURCE_DIR "/assets");
     {

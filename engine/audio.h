@@ -46,6 +46,9 @@ public:
     bool isPlaying() const;
     // Re-applies volume and mute to a playing voice.
     void ApplyVolume();
+    // The mixer's id of the sound this source started last (0: none). For
+    // backends and tests that look at what the mixer holds.
+    int voice() const { return voice_; }
 
     void OnStart() override;
     void OnDestroyed() override;

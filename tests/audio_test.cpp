@@ -46,6 +46,16 @@ protected:
         s->clip = tap;
         return s;
     }
+    // A scene music object: its own audio source and an Audio playing `clips`.
+    GameObject* SceneMusic(std::vector<engine::ClipRef> clips) {
+        auto tpl = engine::MakeTemplate("SceneMusic", [clips](GameObject& root) {
+            auto* source = root.AddComponent<AudioSource>();
+            auto* audio = root.AddComponent<Audio>();
+            audio->Source = source;
+            audio->Clips = clips;
+        });
+        return tw.world.Instantiate(tpl, {0, 0, 0});
+    }
     AudioSource* MusicSource() {
         GameObject* o = tw.world.CreateObject("Music");
         auto* s = o->AddComponent<AudioSource>();
@@ -74,14 +84,18 @@ TEST_F(AudioTest, TappingTheButtonCyclesTheStatesAppliesAndSavesThem) {
     AudioSource* music = MusicSource();
     AudioSource* sound = SoundMaker("Customer");
 
-    GameObject* button = tw.world.CreateObject("SoundButton");
-    auto* renderer = button->AddComponent<engine::MeshRenderer>();
-    button->AddComponent<engine::Collider>()->size = {60, 60};
-    auto* box = button->AddComponent<ChackBoxSound>();
-    box->ChackStateMusicAndSound = on;
-    box->ChackStateSound = soundOnly;
-    box->ChackStateOff = off;
-    box->OnCreate();  // again, now that the materials are set (a scene sets them before creation)
+    // As the scene makes it: materials set before the creation step runs.
+    auto buttonTemplate = engine::MakeTemplate("SoundButton", [&](GameObject& root) {
+        root.AddComponent<engine::MeshRenderer>();
+        root.AddComponent<engine::Collider>()->size = {60, 60};
+        auto* b = root.AddComponent<ChackBoxSound>();
+        b->ChackStateMusicAndSound = on;
+        b->ChackStateSound = soundOnly;
+        b->ChackStateOff = off;
+    });
+    GameObject* button = tw.world.Instantiate(buttonTemplate, {300, 200, 0});
+    auto* renderer = button->GetComponent<engine::MeshRenderer>();
+    auto* box = button->GetComponent<ChackBoxSound>();
     EXPECT_EQ(box->State(), State::MusicAndSound);
     EXPECT_EQ(renderer->sharedMaterial(), on);
     // Bottom centre of the screen, just in front of the camera.
@@ -160,6 +174,7 @@ TEST_F(AudioTest, SoundOffSilencesAPlayingSoundWithoutStoppingIt) {
     ASSERT_TRUE(sound->isPlaying());
     const int voice = static_cast<int>(mixer.voices().size());
 
+    ASSERT_EQ(sound->voice(), voice);
     AudioController::OnOffSound(false);
     EXPECT_TRUE(sound->isPlaying());
     EXPECT_FLOAT_EQ(mixer.voice(voice)->volume, 0.0f);
@@ -222,12 +237,7 @@ TEST_F(AudioTest, SourcesOfDestroyedObjectsAreDroppedAtTheNextSwitch) {
 TEST_F(AudioTest, MusicOffAtStartStopsTheMusicAndTheLoopStartsSilent) {
     Parser::Load();
     Parser::IsOnMusic = false;
-    GameObject* o = tw.world.CreateObject("SceneMusic");
-    auto* source = o->AddComponent<AudioSource>();
-    auto* audio = o->AddComponent<Audio>();
-    audio->Source = source;
-    audio->Clips = {engine::MakeClip("intro", "sounds/intro.wav", 1.0f), song};
-    audio->OnCreate();  // with its fields set, as the scene does before creation
+    auto* source = SceneMusic({engine::MakeClip("intro", "sounds/intro.wav", 1.0f), song})->GetComponent<AudioSource>();
     EXPECT_EQ(AudioController::_sourcesMusic.get(), source);
     EXPECT_FALSE(source->isPlaying());
     tw.Frame();
@@ -240,12 +250,7 @@ TEST_F(AudioTest, MusicOffAtStartStopsTheMusicAndTheLoopStartsSilent) {
 }
 
 TEST_F(AudioTest, TheOpeningClipPlaysOnceThenTheSecondLoops) {
-    GameObject* o = tw.world.CreateObject("SceneMusic");
-    auto* source = o->AddComponent<AudioSource>();
-    auto* audio = o->AddComponent<Audio>();
-    audio->Source = source;
-    audio->Clips = {engine::MakeClip("intro", "sounds/intro.wav", 1.0f), song};
-    audio->OnCreate();
+    SceneMusic({engine::MakeClip("intro", "sounds/intro.wav", 1.0f), song});
     EXPECT_EQ(mixer.played, std::vector<std::string>{"intro"});
     EXPECT_FALSE(mixer.voices().back().loop);
     tw.Frames(10);
@@ -308,6 +313,19 @@ TEST_F(AudioTest, MenuMusicPlaysOnAcrossMenuLoadsAndASceneWithItsOwnMusicReplace
     EXPECT_EQ(AudioController::_sourcesMusic->gameObject().name, "Audio");
 }
 
+TEST_F(AudioTest, TheRegistryKeepsAHookInstalledBeforeIt) {
+    engine::World w;
+    int seen = 0;
+    w.onBehaviourCreated = [&](engine::Behaviour&) { ++seen; };
+    InstallAudioRegistry(w);
+    GameObject* o = w.CreateObject("Customer");
+    auto* s = o->AddComponent<AudioSource>();
+    o->AddComponent<AudioSound>();
+    EXPECT_EQ(seen, 2);
+    EXPECT_TRUE(AudioController::IsSubscribed(s));
+    tw.world.MakeCurrent();
+}
+
 TEST_F(AudioTest, ASecondMenuMusicObjectReplacesTheFirst) {
     GameObject* first = tw.world.CreateObject("MenuMusic");
     first->AddComponent<MenuMusic>();
@@ -317,4 +335,84 @@ TEST_F(AudioTest, ASecondMenuMusicObjectReplacesTheFirst) {
     EXPECT_FALSE(second->isDestroying());
     tw.world.LoadSceneNow("none-registered");  // logs, changes nothing
     EXPECT_EQ(MenuMusic::Find(tw.world), second->GetComponent<MenuMusic>());
+}
+
+// The same switches through SDL_mixer (the dummy audio driver under CTest):
+// what reaches the mixer's channels, read back from SDL_mixer itself.
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include "engine/assets.h"
+#include "platform/sdl/sdl_mixer.h"
+
+namespace {
+// Voice ids of the SDL mixer carry their channel in the low byte, plus one.
+int ChannelOf(int voice) { return voice % 256 - 1; }
+int ChannelVolume(int voice) { return Mix_Volume(ChannelOf(voice), -1); }
+}  // namespace
+
+TEST(SdlAudioTest, TheSwitchesMuteTheChannelsAndRestartTheMusic) {
+    ScopedDataDir data;
+    TestWorld tw;
+    // Silent unless SDL_AUDIODRIVER asks for a real device.
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_DEFAULT);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) GTEST_SKIP() << "no SDL audio: " << SDL_GetError();
+    engine::Assets::SetRoot(SNACK_SOURCE_DIR "/assets");
+    {
+        engine::SdlMixer mixer;
+        if (!mixer.Open()) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            GTEST_SKIP() << "no audio device";
+        }
+        engine::Mixer::SetCurrent(&mixer);
+        AudioController::Reset();
+        InstallAudioRegistry(tw.world);
+
+        GameObject* grill = tw.world.CreateObject("Grill");
+        auto* sizzle = grill->AddComponent<AudioSource>();
+        grill->AddComponent<AudioSound>();
+        sizzle->clip = engine::MakeClip("sizzle", "sounds/grill_sizzle_loop.wav");
+        sizzle->loop = true;
+        GameObject* musicObject = tw.world.CreateObject("Music");
+        auto* music = musicObject->AddComponent<AudioSource>();
+        music->clip = engine::MakeClip("music", "sounds/menu_music_loop.wav");
+        music->loop = true;
+
+        sizzle->Play();
+        AudioController::SubscribeMusic(music);
+        ASSERT_TRUE(sizzle->isPlaying()) << "the sound file loads and plays";
+        ASSERT_TRUE(music->isPlaying());
+        const int sizzleVoice = sizzle->voice();
+        ASSERT_EQ(ChannelVolume(sizzleVoice), MIX_MAX_VOLUME);
+
+        AudioController::OnOffSound(false);
+        EXPECT_EQ(ChannelVolume(sizzleVoice), 0);
+        EXPECT_TRUE(sizzle->isPlaying()) << "silent, not stopped";
+        AudioController::OnOffSound(true);
+        EXPECT_EQ(ChannelVolume(sizzleVoice), MIX_MAX_VOLUME);
+
+        AudioController::OnOffMusic(false);
+        EXPECT_FALSE(music->isPlaying());
+        const int stoppedVoice = music->voice();
+        AudioController::OnOffMusic(true);
+        EXPECT_TRUE(music->isPlaying());
+        EXPECT_NE(music->voice(), stoppedVoice) << "started again from the beginning";
+        EXPECT_EQ(ChannelVolume(music->voice()), MIX_MAX_VOLUME);
+
+        // Every sound of the game loads and plays.
+        int files = 0;
+        for (const auto& e : std::filesystem::directory_iterator(SNACK_SOURCE_DIR "/assets/sounds")) {
+            if (e.path().extension() != ".wav") continue;
+            ++files;
+            const auto clip = engine::MakeClip(e.path().stem().string(), "sounds/" + e.path().filename().string());
+            const int voice = mixer.Play(*clip, false, 0.0f);
+            EXPECT_GT(voice, 0) << e.path();
+            mixer.Stop(voice);
+        }
+        EXPECT_GE(files, 12);
+
+        AudioController::Reset();
+        engine::Mixer::SetCurrent(nullptr);
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }

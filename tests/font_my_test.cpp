@@ -274,6 +274,23 @@ TEST_F(FontMyTest, GlyphsShareMaterialsAndQuadsAcrossLabels) {
     EXPECT_EQ(tex, engine::Assets::GlyphTexture("", '8', 20));
 }
 
+TEST_F(FontMyTest, LabelSlotsRunLeftToRightAroundTheLabelPosition) {
+    FontMyLabelDef def;
+    def.position = {200, 100, -5};
+    def.spacing = 30;
+    FontMy* label = CreateFontMyLabel(t.world, def);
+    t.Frame();
+    ASSERT_EQ(label->RegList.size(), 7u);
+    for (int i = 0; i < 7; ++i) {
+        SCOPED_TRACE(i);
+        const engine::Vec3 p = label->RegList[i]->position();
+        EXPECT_FLOAT_EQ(p.x, 200 + static_cast<float>(i - 3) * 30);
+        EXPECT_FLOAT_EQ(p.y, 100);
+        EXPECT_FLOAT_EQ(p.z, -5);
+    }
+    EXPECT_EQ(label->RegList[0], label->Reg6);
+}
+
 // --- text mode ---
 
 struct TextModeTest : FontMyTest {

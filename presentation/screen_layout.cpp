@@ -84,7 +84,11 @@ void CameraSetPosition::SetPositionForShop(bool isShowShop) {
 
 void SetPositionAccaunt::SetPosition() {
     engine::World& w = world();
-    engine::Camera* cam = w.mainCamera();
+    engine::Camera* cam = camera_.get();
+    if (!cam || !cam->isMain || !cam->enabled || !cam->gameObject().activeInHierarchy()) {
+        cam = w.mainCamera();
+        camera_ = cam;
+    }
     if (!cam) return;
     const engine::Vec3 p = cam->ScreenPointToRayOrigin(
         {static_cast<float>(w.screenWidth() / 2), static_cast<float>(w.screenHeight())});

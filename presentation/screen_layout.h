@@ -6,6 +6,7 @@
 // rescale child positions and keep an object across scene loads.
 #pragma once
 #include "engine/object.h"
+#include "engine/render.h"
 
 class CameraSetPosition : public engine::Behaviour {
 public:
@@ -44,6 +45,11 @@ public:
     bool SetX = true;
     void SetPosition();
     void OnUpdate() override { SetPosition(); }
+
+private:
+    // The main camera, looked up again only when it is gone or no longer main,
+    // so the per-frame pin does not scan the scene.
+    engine::Ref<engine::Camera> camera_;
 };
 
 // Scales every direct child's position by the child's and its own local scale.

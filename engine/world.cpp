@@ -59,15 +59,18 @@ void World::RunCreate(Behaviour& b) {
 
 void World::EndBuild() {
     if (--buildDepth_ > 0) return;
-    // Creation steps may build further templates: take the list as it grows.
-    for (std::size_t i = 0; i < pendingCreate_.size(); ++i) {
+    const std::size_t start = buildStarts_.back();
+    buildStarts_.pop_back();
+    // Behaviours added by these creation steps (outside a build) join the list:
+    // take it as it grows. A nested build runs and removes its own entries.
+    for (std::size_t i = start; i < pendingCreate_.size(); ++i) {
         Behaviour* b = pendingCreate_[i];
-        if (b->owner_->destroying_) continue;
+        if (b->created_ || b->owner_->destroying_) continue;
         b->created_ = true;
         if (onBehaviourCreated) onBehaviourCreated(*b);
         b->OnCreate();
     }
-    pendingCreate_.clear();
+    pendingCreate_.resize(start);
 }
 
 GameObject* World::Instantiate(const Template& tpl, Vec3 position, Quat rotation, GameObject* parent) {

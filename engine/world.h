@@ -64,7 +64,9 @@ public:
     void DontDestroyOnLoad(GameObject* obj);
     // Creation steps of objects made while a scene or template is being built run
     // when the outermost build finishes, so they can find each other.
-    void BeginBuild() { ++buildDepth_; }
+    void BeginBuild() {
+        if (buildDepth_++ == 0) buildStarts_.push_back(pendingCreate_.size());
+    }
     void EndBuild();
 
     // Active objects with the tag, in creation order.
@@ -148,6 +150,10 @@ private:
     std::vector<Behaviour*> pendingCreate_;
     std::vector<GameObject*> tagScratch_;
     int buildDepth_ = 0;
+    // Where each outermost build's entries begin in pendingCreate_: a creation
+    // step that builds a template runs only that template's steps, not the
+    // earlier entries again.
+    std::vector<std::size_t> buildStarts_;
     std::uint64_t nextOrder_ = 1;
 
     std::map<std::string, SceneBuilder, std::less<>> scenes_;

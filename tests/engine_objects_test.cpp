@@ -96,6 +96,36 @@ TEST(EngineTemplates, EachInstanceIsAFreshTreeAndCreationRunsAfterTheWholeTreeIs
     EXPECT_EQ(std::count(log.begin(), log.end(), "create Roll"), 2);
 }
 
+TEST(EngineTemplates, ACreationStepThatBuildsATemplateRunsEachCreationOnce) {
+    TestWorld t;
+    int creations = 0;
+    auto music = engine::MakeTemplate("Music", [](GameObject&) {});
+    struct MakesMusic : engine::Behaviour {
+        engine::TemplateRef tpl;
+        int* creations = nullptr;
+        GameObject* made = nullptr;
+        void OnCreate() override {
+            ++*creations;
+            made = world().Instantiate(tpl, {0, 0, 0});
+        }
+    };
+    struct Counts : engine::Behaviour {
+        int creates = 0;
+        void OnCreate() override { ++creates; }
+    };
+    t.world.BeginBuild();  // as a scene build does
+    GameObject* scene = t.world.CreateObject("Scene");
+    auto* counts = scene->AddComponent<Counts>();
+    auto* maker = t.world.CreateObject("Audio")->AddComponent<MakesMusic>();
+    maker->tpl = music;
+    maker->creations = &creations;
+    t.world.EndBuild();
+    EXPECT_EQ(creations, 1);
+    EXPECT_EQ(counts->creates, 1);
+    ASSERT_NE(maker->made, nullptr);
+    EXPECT_EQ(maker->made->name, "Music");
+}
+
 TEST(EngineMessages, BroadcastReachesActiveObjectsAndIsIgnoredWithoutHandler) {
     std::vector<std::string> log;
     TestWorld t;

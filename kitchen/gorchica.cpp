@@ -1,0 +1,20 @@
+#include "kitchen/gorchica.h"
+
+#include "engine/world.h"
+#include "kitchen/ketchup.h"
+
+void Gorchica::OnStart() { SetPosition(); }
+
+void Gorchica::SetPosition() {
+    sauce_bottle::PlaceAtCorner(gameObject(), static_cast<float>(world().screenWidth()));
+}
+
+void Gorchica::OnPointerDown() {
+    if (paused) return;
+    sauce_bottle::TipOver(gameObject());
+}
+
+void Gorchica::OnPointerUp() {
+    if (paused) return;
+    sauce_bottle::Upright(gameObject());
+}

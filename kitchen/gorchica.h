@@ -1,0 +1,14 @@
+// The mustard bottle: like the ketchup bottle, but its holder stands at the
+// bottom-right corner of the screen. Its FindContainer adds Gorchica.
+#pragma once
+#include "kitchen/on_pause.h"
+
+class Gorchica : public OnPause, public IBaseMouseUp {
+public:
+    void OnStart() override;
+    void OnPointerDown() override;
+    void OnPointerUp() override;
+
+    // Puts the holder at the corner again; also run after the screen layout.
+    void SetPosition();
+};

@@ -2,9 +2,17 @@
 // food items (the drop over an entered item and the double tap).
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "kitchen/change_color_obj.h"
+#include "kitchen/container.h"
+#include "kitchen/find_container.h"
+#include "kitchen/find_trash.h"
 #include "kitchen/gorchica.h"
 #include "kitchen/ketchup.h"
 #include "kitchen/move_component.h"
+#include "kitchen/point_info.h"
+#include "kitchen/trash.h"
 #include "presentation/sample_sprite.h"
 #include "test_world.h"
 
@@ -194,4 +202,303 @@ TEST_F(DragFixture, BottleTipsOverWhileHeldAndStandsUpOnRelease) {
     t.Down(0, 0);
     t.Frame();
     EXPECT_EQ(bottle->rotation(), engine::Quat::Identity()) << "no tipping while paused";
+}
+
+// --- dropping ---
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+// A counter with two hot-dog rolls (tag "Roll"), a grill slot that makes
+// sausages, and a trash can off to the right.
+struct Counter : ::testing::Test {
+    std::unique_ptr<TestWorld> w = std::make_unique<TestWorld>();
+    Container* rollA = nullptr;
+    Container* rollB = nullptr;
+    PointInfo* slot = nullptr;
+    ::Trash* trash = nullptr;
+    bool grills = false;  // sausages carry a cooking state
+    bool trashFirst = false;  // the throw-away handler added before the drop
+
+    static constexpr Vec3 kSlot{300, 100, 20};
+    static constexpr Vec3 kRollA{-200, -200, 20};
+    static constexpr Vec3 kRollB{0, -200, 20};
+    static constexpr Vec3 kTrash{450, -200, 20};
+    static constexpr Vec3 kEmpty{-400, 200, 0};
+
+    void SetUp() override { OnTouchEvents::Reset(); }
+    void TearDown() override { OnTouchEvents::Reset(); }
+    // A new counter for the next case of a table.
+    void Fresh() {
+        OnTouchEvents::Reset();
+        w.reset();
+        w = std::make_unique<TestWorld>();
+    }
+
+    Container* Roll(const char* name, Vec3 p) {
+        GameObject* o = w->Box(name, p, {100, 40});
+        o->tag = "Roll";
+        w->world.CreateObject("Sausage", o)->localPosition = {0, 0, 10};
+        return o->AddComponent<Container>();
+    }
+
+    void Build() {
+        rollA = Roll("rollA", kRollA);
+        rollB = Roll("rollB", kRollB);
+        GameObject* can = w->Box("trash", kTrash, {100, 120});
+        can->tag = "Trash";
+        trash = can->AddComponent<::Trash>();
+
+        GameObject* s = w->world.CreateObject("grillSlot");
+        s->localPosition = kSlot;
+        slot = s->AddComponent<PointInfo>();
+        const bool grill = grills, trashBeforeDrop = trashFirst;
+        auto material = engine::MakeMaterial("sausage", nullptr, engine::Color{0.9f, 0.5f, 0.4f, 1});
+        slot->componentPref = engine::MakeTemplate("Sausage", [grill, trashBeforeDrop, material](GameObject& root) {
+            root.tag = "SausagesAndMeat";
+            root.AddComponent<engine::Collider>()->size = {60, 20};
+            root.AddComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
+            if (grill) root.AddComponent<ChangeColorObj>();
+            root.AddComponent<MoveComponent>();
+            if (trashBeforeDrop) root.AddComponent<FindTrash>();
+            auto* drop = root.AddComponent<FindContainer>();
+            drop->NewState = StatesContainer::Sausage;
+            drop->FindTagName = {"Roll"};
+            if (!trashBeforeDrop) root.AddComponent<FindTrash>();
+        });
+        w->Frame();
+    }
+
+    GameObject* Sausage() {
+        GameObject* o = slot->AddComponent(&slot->gameObject());
+        w->Frame();
+        return o;
+    }
+
+    void Drag(Vec3 from, Vec3 to, int heldFrames = 1) {
+        w->Down(from.x, from.y);
+        w->Frame(kFrame);
+        w->Move(to.x, to.y);
+        w->Frames(heldFrames, kFrame);
+        w->Up(to.x, to.y);
+        w->Frame(kFrame);
+    }
+    void Tap(Vec3 at) {
+        w->Down(at.x, at.y);
+        w->Frame(kFrame);
+        w->Up(at.x, at.y);
+        w->Frame(kFrame);
+    }
+};
+
+}  // namespace
+
+TEST_F(Counter, DropLandsOnlyInTheEnteredFoodItem) {
+    struct Case {
+        const char* name;
+        Vec3 dropAt;
+        bool rollAHasSausage;
+        bool intoA, intoB;
+    };
+    for (Case c : {Case{"over the second roll", kRollB, false, false, true},
+                   Case{"over the first roll", kRollA, false, true, false},
+                   Case{"over empty counter", kEmpty, false, false, false},
+                   Case{"over a roll that has one", kRollA, true, true, false}}) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        Build();
+        if (c.rollAHasSausage) rollA->NewState(StatesContainer::Sausage, nullptr, 5);
+        GameObject* sausage = Sausage();
+        engine::ObjRef ref = sausage->ref();
+
+        Drag(kSlot, c.dropAt);
+        EXPECT_EQ(OnTouchEvents::CurrentComponetState, StatesContainer::None);
+        EXPECT_EQ(rollA->isSausage, c.intoA);
+        EXPECT_EQ(rollB->isSausage, c.intoB);
+        if (c.rollAHasSausage) {
+            EXPECT_EQ(rollA->GatStateSausage(), 5) << "kept the first sausage";
+        }
+        const bool placed = c.intoB || (c.intoA && !c.rollAHasSausage);
+        EXPECT_EQ(static_cast<bool>(ref), !placed) << "used up when placed";
+        EXPECT_EQ(slot->Busy(), !placed) << "slot freed when placed";
+        if (!placed) ExpectAt(ref.get(), kSlot, "back in its slot");
+    }
+}
+
+TEST_F(Counter, ARollTheFingerHasLeftDoesNotTakeTheDrop) {
+    Build();
+    GameObject* sausage = Sausage();
+    w->Down(kSlot.x, kSlot.y);
+    w->Frame();
+    w->Move(kRollA.x, kRollA.y);
+    w->Frame();
+    EXPECT_TRUE(rollA->MouseEnter);
+    w->Move(kEmpty.x, kEmpty.y);
+    w->Frame();
+    w->Up(kEmpty.x, kEmpty.y);
+    w->Frame();
+    EXPECT_FALSE(rollA->isSausage);
+    ExpectAt(sausage, kSlot, "back in its slot");
+}
+
+TEST_F(Counter, DropCarriesTheCookingStatePlusOne) {
+    grills = true;
+    Build();
+    Sausage()->GetComponent<ChangeColorObj>()->currentState = 2;  // ready
+    Drag(kSlot, kRollB);
+    EXPECT_EQ(rollB->GatStateSausage(), 3);
+
+    // An ingredient that does not grill counts as state 0.
+    grills = false;
+    Fresh();
+    Build();
+    Sausage();
+    Drag(kSlot, kRollB);
+    EXPECT_EQ(rollB->GatStateSausage(), 1);
+}
+
+// Two taps inside the window, or one press held across the window's end, make
+// a release that placed nothing a double tap: the ingredient goes into the first
+// roll (in tag order) that lacks it, wherever the finger is.
+TEST_F(Counter, DoubleTapPlacesIntoTheFirstRollLackingIt) {
+    struct Case {
+        const char* name;
+        bool twoTaps;
+        int heldFrames;  // of the single press
+        bool rollAFull;
+    };
+    for (Case c : {Case{"two quick taps", true, 0, false}, Case{"two quick taps, first roll full", true, 0, true},
+                   Case{"press held across the window", false, 30, false},
+                   Case{"press held across two windows", false, 50, true}}) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        grills = true;
+        Build();
+        if (c.rollAFull) rollA->NewState(StatesContainer::Sausage, nullptr, 5);
+        GameObject* sausage = Sausage();
+        sausage->GetComponent<ChangeColorObj>()->currentState = 1;
+        sausage->GetComponent<ChangeColorObj>()->Pause = true;
+        engine::ObjRef ref = sausage->ref();
+        if (c.twoTaps) {
+            Tap(kSlot);
+            EXPECT_TRUE(ref) << "one tap places nothing";
+            w->Frames(5, kFrame);
+            Tap(kSlot);
+        } else {
+            Drag(kSlot, kEmpty, c.heldFrames);
+        }
+        Container* target = c.rollAFull ? rollB : rollA;
+        Container* other = c.rollAFull ? rollA : rollB;
+        EXPECT_EQ(target->GatStateSausage(), 2);
+        EXPECT_EQ(other->GatStateSausage(), c.rollAFull ? 5 : -1);
+        EXPECT_FALSE(ref);
+        EXPECT_FALSE(slot->Busy());
+    }
+}
+
+TEST_F(Counter, TapsTooFarApartAreNoDoubleTap) {
+    Build();
+    GameObject* sausage = Sausage();
+    Tap(kSlot);
+    w->Frames(30, kFrame);  // half a second
+    Tap(kSlot);
+    EXPECT_FALSE(rollA->isSausage);
+    EXPECT_FALSE(rollB->isSausage);
+    ExpectAt(sausage, kSlot, "still in its slot");
+}
+
+// The window keeps counting while the game is paused.
+TEST_F(Counter, DoubleTapWindowRunsOnDuringThePause) {
+    Build();
+    Sausage();
+    Tap(kSlot);
+    w->world.Broadcast("OnPauseGame");
+    w->Frames(30, kFrame);
+    w->world.Broadcast("OnResumeGame");
+    Tap(kSlot);
+    EXPECT_FALSE(rollA->isSausage);
+}
+
+// Over the trash can a double tap places nothing: the release throws the
+// sausage away instead. The drop runs first whichever order the two
+// handlers were added in.
+TEST_F(Counter, DoubleTapOverTheTrashPlacesNothing) {
+    for (bool trashBeforeDrop : {false, true}) {
+        SCOPED_TRACE(trashBeforeDrop ? "throw-away handler added first" : "drop handler added first");
+        Fresh();
+        trashFirst = trashBeforeDrop;
+        Build();
+        engine::ObjRef ref = Sausage()->ref();
+        Drag(kSlot, kTrash, 30);  // held across the window: the release counts as a double tap
+        EXPECT_FALSE(rollA->isSausage);
+        EXPECT_FALSE(rollB->isSausage);
+        EXPECT_FALSE(ref) << "thrown away";
+        EXPECT_FALSE(slot->Busy());
+        EXPECT_EQ(OnTouchEvents::BufferMouseExit(), nullptr);
+    }
+}
+
+// Passing over the trash can leaves it stored as the last entered target; once
+// the finger is off it, a double tap places again.
+TEST_F(Counter, DoubleTapWorksAgainOnceTheFingerLeftTheTrash) {
+    Build();
+    GameObject* sausage = Sausage();
+    w->Down(kSlot.x, kSlot.y);
+    w->Frame();
+    w->Move(kTrash.x, kTrash.y);
+    w->Frame();
+    w->Move(kEmpty.x, kEmpty.y);
+    w->Frames(30, kFrame);
+    EXPECT_EQ(OnTouchEvents::BufferMouseExit(), static_cast<IBaseMouseExit*>(trash));
+    EXPECT_FALSE(trash->IsMouseEnter);
+    engine::ObjRef ref = sausage->ref();
+    w->Up(kEmpty.x, kEmpty.y);
+    w->Frame();
+    EXPECT_TRUE(rollA->isSausage);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(Counter, BottleAddsItsSauceToTheRollUnderTheFingerAndGoesHome) {
+    Build();
+    GameObject* holder = w->world.CreateObject("KetchupParent");
+    holder->localPosition = {-480, -200, 10};
+    GameObject* bottle = w->Box("Ketchup", {0, 0, 0}, {50, 110});
+    bottle->SetParent(holder, false);
+    bottle->localPosition = {38, 0, 0};
+    bottle->AddComponent<MoveComponent>()->type = TypeMove::Specii;
+    auto* drop = bottle->AddComponent<FindContainer>();
+    drop->NewState = StatesContainer::Ketchup;
+    drop->FindTagName = {"Roll", "Button"};
+    bottle->AddComponent<Ketchup>();
+    w->Frame();
+    const Vec3 home = bottle->position();
+
+    Drag(home, kRollB);
+    EXPECT_TRUE(rollB->isKetchup);
+    EXPECT_FALSE(rollA->isKetchup);
+    ExpectAt(bottle, home, "back home");
+    EXPECT_EQ(bottle->rotation(), engine::Quat::Identity());
+    EXPECT_FALSE(bottle->isDestroying()) << "a bottle is never used up";
+
+    // Sauces are never placed by a double tap.
+    Tap(home);
+    w->Frames(2, kFrame);
+    Drag(home, kEmpty, 30);
+    EXPECT_FALSE(rollA->isKetchup);
+}
+
+TEST_F(Counter, ReleaseDuringThePauseDropsNothing) {
+    Build();
+    GameObject* sausage = Sausage();
+    w->Down(kSlot.x, kSlot.y);
+    w->Frame();
+    w->Move(kRollA.x, kRollA.y);
+    w->Frame();
+    w->world.Broadcast("OnPauseGame");
+    w->Up(kRollA.x, kRollA.y);
+    w->Frame();
+    EXPECT_FALSE(rollA->isSausage);
+    EXPECT_TRUE(slot->Busy());
+    EXPECT_FALSE(sausage->isDestroying());
 }

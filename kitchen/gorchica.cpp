@@ -5,6 +5,14 @@
 
 void Gorchica::OnStart() { SetPosition(); }
 
+bool Gorchica::OnMessage(std::string_view name) {
+    if (name == "SetPosition") {
+        SetPosition();
+        return true;
+    }
+    return OnPause::OnMessage(name);
+}
+
 void Gorchica::SetPosition() {
     sauce_bottle::PlaceAtCorner(gameObject(), static_cast<float>(world().screenWidth()));
 }

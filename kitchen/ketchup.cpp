@@ -28,6 +28,14 @@ void Upright(engine::GameObject& bottle) { bottle.SetRotation(engine::Quat::Iden
 
 void Ketchup::OnStart() { SetPosition(); }
 
+bool Ketchup::OnMessage(std::string_view name) {
+    if (name == "SetPosition") {
+        SetPosition();
+        return true;
+    }
+    return OnPause::OnMessage(name);
+}
+
 void Ketchup::SetPosition() { sauce_bottle::PlaceAtCorner(gameObject(), 0); }
 
 void Ketchup::OnPointerDown() {

@@ -2,6 +2,8 @@
 // screen, and the bottle tips over while the player holds it. The bottle also
 // carries a MoveComponent (sauce) and a FindContainer that adds Ketchup.
 #pragma once
+#include <string_view>
+
 #include "kitchen/on_pause.h"
 
 class Ketchup : public OnPause, public IBaseMouseUp {
@@ -9,6 +11,8 @@ public:
     void OnStart() override;
     void OnPointerDown() override;
     void OnPointerUp() override;
+    // Also answers the layout's "SetPosition" message.
+    bool OnMessage(std::string_view name) override;
 
     // Puts the holder at the corner again; also run after the screen layout.
     void SetPosition();

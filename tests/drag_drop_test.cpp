@@ -12,6 +12,7 @@
 #include "kitchen/ketchup.h"
 #include "kitchen/move_component.h"
 #include "kitchen/point_info.h"
+#include "kitchen/prefabs_tools.h"
 #include "kitchen/trash.h"
 #include "presentation/sample_sprite.h"
 #include "test_world.h"
@@ -501,4 +502,35 @@ TEST_F(Counter, ReleaseDuringThePauseDropsNothing) {
     EXPECT_FALSE(rollA->isSausage);
     EXPECT_TRUE(slot->Busy());
     EXPECT_FALSE(sausage->isDestroying());
+}
+
+// The scene's bottles: holders at the corners, and the bottle sauces the roll
+// it is released over.
+TEST_F(Counter, BottlePiecesSauceTheRollUnderTheFinger) {
+    Build();
+    GameObject* ketchupHolder = prefabs_tools::MakeKetchup(w->world, {-480, -200, 10});
+    GameObject* mustardHolder = prefabs_tools::MakeGorchica(w->world, {480, -200, 10});
+    w->Frame();
+    EXPECT_EQ(ketchupHolder->position(), (Vec3{-640, -200, 10}));
+    EXPECT_EQ(mustardHolder->position(), (Vec3{640, -200, 10}));
+    GameObject* ketchup = w->world.FindWithTag("Ketchup");
+    GameObject* mustard = w->world.FindWithTag("Gorchica");
+    ASSERT_TRUE(ketchup && mustard);
+    EXPECT_EQ(ketchup->parent(), ketchupHolder);
+    EXPECT_EQ(ketchupHolder->tag, "KetchupParent");
+    EXPECT_EQ(mustardHolder->tag, "GorchicaParent");
+
+    Drag(ketchup->position(), kRollA);
+    Drag(mustard->position(), kRollB);
+    EXPECT_TRUE(rollA->isKetchup);
+    EXPECT_FALSE(rollA->isGorchica);
+    EXPECT_TRUE(rollB->isGorchica);
+    EXPECT_EQ(ketchup->position(), (Vec3{-640 + 38, -200, 10}));
+    EXPECT_EQ(mustard->position(), (Vec3{640 - 38, -200, 10}));
+
+    // The layout's message puts them back at the corners of a wider screen.
+    w->world.SetScreenSize(1600, 720);
+    w->world.Broadcast("SetPosition");
+    EXPECT_EQ(ketchupHolder->position().x, -800);
+    EXPECT_EQ(mustardHolder->position().x, 800);
 }

@@ -2,8 +2,12 @@
 // and the basket that sinks and comes back up.
 #include <gtest/gtest.h>
 
+#include "customers/find_people_dream.h"
+#include "kitchen/find_trash.h"
+#include "kitchen/move_component.h"
 #include "kitchen/point_info.h"
 #include "kitchen/potatoes.h"
+#include "kitchen/prefabs_tools.h"
 #include "test_world.h"
 
 using engine::GameObject;
@@ -116,4 +120,39 @@ TEST_F(Fryer, MissingPiecesAreLoggedAndTheFryerStillWorks) {
     bare.Frames(12, kStep);
     EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "FindPointFrenchFriesTagName the not fond!"));
     EXPECT_FALSE(lone->start) << "the batch still ends";
+}
+
+// The scene's fryer: its basket hides behind the fryer's front while frying,
+// and the portions it makes can be dragged, served and thrown away.
+TEST(FryerPiece, BasketSinksBehindTheFrontAndPortionsFillTheSlots) {
+    TestWorld t;
+    const engine::Vec3 slots[] = {{270, -218, 20}, {330, -218, 20}};
+    GameObject* fryer = prefabs_tools::MakeFryer(t.world, {290, -122, 30}, slots);
+    t.Frame(kStep);
+    EXPECT_EQ(t.world.FindWithTag("PotatoesCollection"), fryer);
+    GameObject* front = fryer->FindChild("Body");
+    GameObject* basket = t.world.FindWithTag("ContentTaz");
+    ASSERT_TRUE(front && basket);
+    EXPECT_LT(basket->position().z, front->position().z) << "at rest the basket shows in front";
+
+    t.Down(290, -122);
+    t.Up(290, -122);
+    t.Frame(kStep);
+    EXPECT_GT(basket->position().z, front->position().z) << "sunk behind the front";
+    t.Frames(11, kStep);
+    EXPECT_LT(basket->position().z, front->position().z) << "raised again";
+
+    std::vector<GameObject*> points = t.world.FindObjectsWithTag("PointFrenchFries");
+    ASSERT_EQ(points.size(), 2u);
+    std::vector<GameObject*> fries = t.world.FindObjectsWithTag("FrenchFries");
+    ASSERT_EQ(fries.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(fries[i]->parent(), points[i]);
+        EXPECT_EQ(fries[i]->position(), slots[i]);
+        EXPECT_NE(fries[i]->GetComponent<engine::Collider>(), nullptr);
+        EXPECT_NE(fries[i]->GetComponent<MoveComponent>(), nullptr);
+        EXPECT_NE(fries[i]->GetComponent<FindTrash>(), nullptr);
+        ASSERT_NE(fries[i]->GetComponent<FindPeopleDream>(), nullptr);
+        EXPECT_EQ(fries[i]->GetComponent<FindPeopleDream>()->dreamType, DreamType::FrenchFries);
+    }
 }

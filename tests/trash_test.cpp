@@ -10,6 +10,7 @@
 #include "kitchen/find_trash.h"
 #include "kitchen/move_component.h"
 #include "kitchen/point_info.h"
+#include "kitchen/prefabs_tools.h"
 #include "kitchen/trash.h"
 #include "progress/account_controller.h"
 #include "test_world.h"
@@ -168,4 +169,26 @@ TEST_F(TrashCan, EnteringTheCanForcesTheEnteredFoodItemOut) {
     t.Move(kCan.x, kCan.y + 300);
     t.Frame();
     EXPECT_FALSE(can->IsMouseEnter);
+}
+
+// The scene's trash can, with an ingredient set up by the shared drag helper.
+TEST_F(TrashCan, TrashPieceTakesAnIngredientAndShowsTheCharge) {
+    GameObject* piece = prefabs_tools::MakeTrash(t.world, {-300, 100, 30}, 0.75f, chargeText);
+    EXPECT_EQ(piece->tag, "Trash");
+    slot->componentPref = engine::MakeTemplate("Sausage", [](GameObject& root) {
+        root.AddComponent<engine::Collider>()->size = {60, 20};
+        prefabs_tools::AddIngredientDrag(root, StatesContainer::Sausage, {"Roll"});
+    });
+    // The first can of the scene is the one ingredients look for.
+    can->gameObject().tag = "Untagged";
+    engine::ObjRef sausage = slot->AddComponent(&slot->gameObject())->ref();
+    t.Frame();
+    Drag(kSlot, {-300, 100, 0});
+    EXPECT_FALSE(sausage);
+    EXPECT_EQ(Money(), 19);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0], "ChargeText -1$");
+    GameObject* shown = t.world.FindWithTag("Charge");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->position(), (Vec3{-300, 102, -10}));
 }

@@ -31,8 +31,18 @@ void MoveComponent::SetStartPosition() {
     if (type == TypeMove::Specii) StartPosition = gameObject().position();
 }
 
+engine::Camera* MoveComponent::DragCamera() {
+    engine::Camera* cam = camera_.get();
+    if (!cam || !cam->enabled) {
+        cam = world().mainCamera();
+        camera_ = cam;
+    }
+    return cam;
+}
+
 void MoveComponent::OnPointerDown() {
     if (paused) return;
+    camera_ = world().mainCamera();
     if (type == TypeMove::Component) {
         engine::Vec3 pointer;
         if (PointerPoint(world(), pointer)) {
@@ -48,7 +58,7 @@ void MoveComponent::OnPointerDown() {
 
 void MoveComponent::update() {
     if (!ClickDown) return;
-    engine::Camera* cam = world().mainCamera();
+    engine::Camera* cam = DragCamera();
     if (!cam) return;
     const engine::Vec3 pointer = cam->ScreenPointToRayOrigin(world().pointerScreen());
     const float camZ = cam->gameObject().position().z;

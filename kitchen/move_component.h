@@ -8,6 +8,7 @@
 
 #include "core/vocabulary.h"
 #include "engine/math.h"
+#include "engine/render.h"
 #include "kitchen/on_pause.h"
 
 class MoveComponent : public OnPause, public IBaseMouseUp {
@@ -33,4 +34,10 @@ public:
     // The world point under the pointer (origin of the main camera's ray);
     // false when the scene has no main camera.
     static bool PointerPoint(const engine::World& world, engine::Vec3& point);
+
+private:
+    // The camera of the current drag, taken at the press so that following the
+    // finger does not search the scene every frame.
+    engine::Ref<engine::Camera> camera_;
+    engine::Camera* DragCamera();
 };

@@ -31,7 +31,7 @@ void ExpectAt(const GameObject* o, Vec3 p, const char* what) {
     EXPECT_NEAR(q.z, p.z, 1e-3f) << what;
 }
 
-struct DragFixture : ::testing::Test {
+struct Dragging : ::testing::Test {
     TestWorld t;
     void SetUp() override { OnTouchEvents::Reset(); }
     void TearDown() override { OnTouchEvents::Reset(); }
@@ -47,7 +47,7 @@ struct DragFixture : ::testing::Test {
 
 // An ingredient keeps the point where it was grabbed: no jump at the press, and
 // in the same frame as every pointer move it stands under the finger again.
-TEST_F(DragFixture, ComponentFollowsKeepingTheGrabPointWithNoJumpOrLag) {
+TEST_F(Dragging, ComponentFollowsKeepingTheGrabPointWithNoJumpOrLag) {
     GameObject* item = t.Box("sausage", {100, 50, 20}, {60, 30});
     MoveComponent* move = Draggable(item, TypeMove::Component);
     t.Frame();
@@ -75,7 +75,7 @@ TEST_F(DragFixture, ComponentFollowsKeepingTheGrabPointWithNoJumpOrLag) {
     ExpectAt(item, {-10, 5, kCameraZ}, "no longer follows");
 }
 
-TEST_F(DragFixture, BottleHangsAboveTheFingerAndGoesHomeOnRelease) {
+TEST_F(Dragging, BottleHangsAboveTheFingerAndGoesHomeOnRelease) {
     GameObject* bottle = t.Box("bottle", {-500, -200, 10}, {50, 110});
     MoveComponent* move = Draggable(bottle, TypeMove::Specii);
     move->SetStartPosition();
@@ -91,7 +91,7 @@ TEST_F(DragFixture, BottleHangsAboveTheFingerAndGoesHomeOnRelease) {
     ExpectAt(bottle, {-500, -200, 10}, "back home");
 }
 
-TEST_F(DragFixture, DrinkIsHeldByItsCornerAndGoesBackToItsTray) {
+TEST_F(Dragging, DrinkIsHeldByItsCornerAndGoesBackToItsTray) {
     GameObject* tray = t.world.CreateObject("tray");
     tray->tag = "Coffees";
     tray->localPosition = {300, -40, 30};
@@ -114,7 +114,7 @@ TEST_F(DragFixture, DrinkIsHeldByItsCornerAndGoesBackToItsTray) {
     ExpectAt(drink, {300, -40, -21}, "tray x and y at the drink depth");
 }
 
-TEST_F(DragFixture, DrinkWithoutItsTrayKeepsItsOwnPlaceAsHome) {
+TEST_F(Dragging, DrinkWithoutItsTrayKeepsItsOwnPlaceAsHome) {
     GameObject* drink = t.Box("cola", {280, -20, 20}, {40, 60});
     MoveComponent* move = Draggable(drink, TypeMove::Drink);
     t.Frame();
@@ -124,7 +124,7 @@ TEST_F(DragFixture, DrinkWithoutItsTrayKeepsItsOwnPlaceAsHome) {
 
 // A release that arrives during the pause is ignored, so the object keeps
 // following the pointer after play resumes, until the next release.
-TEST_F(DragFixture, ReleaseDuringPauseIsIgnored) {
+TEST_F(Dragging, ReleaseDuringPauseIsIgnored) {
     GameObject* bottle = t.Box("bottle", {-500, -200, 10}, {50, 110});
     MoveComponent* move = Draggable(bottle, TypeMove::Specii);
     move->SetStartPosition();
@@ -141,7 +141,7 @@ TEST_F(DragFixture, ReleaseDuringPauseIsIgnored) {
     ExpectAt(bottle, {100, 90, kCameraZ}, "still held after the resume");
 }
 
-TEST_F(DragFixture, PressWhilePausedDoesNotPickUp) {
+TEST_F(Dragging, PressWhilePausedDoesNotPickUp) {
     GameObject* item = t.Box("patty", {0, 0, 20});
     MoveComponent* move = Draggable(item, TypeMove::Component);
     t.Frame();
@@ -155,7 +155,7 @@ TEST_F(DragFixture, PressWhilePausedDoesNotPickUp) {
 
 // The holders stand at the bottom screen corners (x only), and the bottle's
 // home follows them; the layout may run this again after a resize.
-TEST_F(DragFixture, BottlesPlaceTheirHoldersAtTheBottomCorners) {
+TEST_F(Dragging, BottlesPlaceTheirHoldersAtTheBottomCorners) {
     struct Case {
         const char* name;
         bool mustard;
@@ -185,7 +185,7 @@ TEST_F(DragFixture, BottlesPlaceTheirHoldersAtTheBottomCorners) {
     }
 }
 
-TEST_F(DragFixture, BottleTipsOverWhileHeldAndStandsUpOnRelease) {
+TEST_F(Dragging, BottleTipsOverWhileHeldAndStandsUpOnRelease) {
     GameObject* bottle = t.Box("bottle", {0, 0, 10}, {50, 110});
     auto* ketchup = bottle->AddComponent<Ketchup>();
     t.Frame();
@@ -213,7 +213,7 @@ constexpr float kFrame = 1.0f / 60;
 
 // A counter with two hot-dog rolls (tag "Roll"), a grill slot that makes
 // sausages, and a trash can off to the right.
-struct Counter : ::testing::Test {
+struct DropOnCounter : ::testing::Test {
     std::unique_ptr<TestWorld> w = std::make_unique<TestWorld>();
     Container* rollA = nullptr;
     Container* rollB = nullptr;
@@ -295,7 +295,7 @@ struct Counter : ::testing::Test {
 
 }  // namespace
 
-TEST_F(Counter, DropLandsOnlyInTheEnteredFoodItem) {
+TEST_F(DropOnCounter, DropLandsOnlyInTheEnteredFoodItem) {
     struct Case {
         const char* name;
         Vec3 dropAt;
@@ -327,7 +327,7 @@ TEST_F(Counter, DropLandsOnlyInTheEnteredFoodItem) {
     }
 }
 
-TEST_F(Counter, ARollTheFingerHasLeftDoesNotTakeTheDrop) {
+TEST_F(DropOnCounter, ARollTheFingerHasLeftDoesNotTakeTheDrop) {
     Build();
     GameObject* sausage = Sausage();
     w->Down(kSlot.x, kSlot.y);
@@ -343,7 +343,7 @@ TEST_F(Counter, ARollTheFingerHasLeftDoesNotTakeTheDrop) {
     ExpectAt(sausage, kSlot, "back in its slot");
 }
 
-TEST_F(Counter, DropCarriesTheCookingStatePlusOne) {
+TEST_F(DropOnCounter, DropCarriesTheCookingStatePlusOne) {
     grills = true;
     Build();
     Sausage()->GetComponent<ChangeColorObj>()->currentState = 2;  // ready
@@ -362,7 +362,7 @@ TEST_F(Counter, DropCarriesTheCookingStatePlusOne) {
 // Two taps inside the window, or one press held across the window's end, make
 // a release that placed nothing a double tap: the ingredient goes into the first
 // roll (in tag order) that lacks it, wherever the finger is.
-TEST_F(Counter, DoubleTapPlacesIntoTheFirstRollLackingIt) {
+TEST_F(DropOnCounter, DoubleTapPlacesIntoTheFirstRollLackingIt) {
     struct Case {
         const char* name;
         bool twoTaps;
@@ -398,7 +398,7 @@ TEST_F(Counter, DoubleTapPlacesIntoTheFirstRollLackingIt) {
     }
 }
 
-TEST_F(Counter, TapsTooFarApartAreNoDoubleTap) {
+TEST_F(DropOnCounter, TapsTooFarApartAreNoDoubleTap) {
     Build();
     GameObject* sausage = Sausage();
     Tap(kSlot);
@@ -410,7 +410,7 @@ TEST_F(Counter, TapsTooFarApartAreNoDoubleTap) {
 }
 
 // The window keeps counting while the game is paused.
-TEST_F(Counter, DoubleTapWindowRunsOnDuringThePause) {
+TEST_F(DropOnCounter, DoubleTapWindowRunsOnDuringThePause) {
     Build();
     Sausage();
     Tap(kSlot);
@@ -424,7 +424,7 @@ TEST_F(Counter, DoubleTapWindowRunsOnDuringThePause) {
 // Over the trash can a double tap places nothing: the release throws the
 // sausage away instead. The drop runs first whichever order the two
 // handlers were added in.
-TEST_F(Counter, DoubleTapOverTheTrashPlacesNothing) {
+TEST_F(DropOnCounter, DoubleTapOverTheTrashPlacesNothing) {
     for (bool trashBeforeDrop : {false, true}) {
         SCOPED_TRACE(trashBeforeDrop ? "throw-away handler added first" : "drop handler added first");
         Fresh();
@@ -442,7 +442,7 @@ TEST_F(Counter, DoubleTapOverTheTrashPlacesNothing) {
 
 // Passing over the trash can leaves it stored as the last entered target; once
 // the finger is off it, a double tap places again.
-TEST_F(Counter, DoubleTapWorksAgainOnceTheFingerLeftTheTrash) {
+TEST_F(DropOnCounter, DoubleTapWorksAgainOnceTheFingerLeftTheTrash) {
     Build();
     GameObject* sausage = Sausage();
     w->Down(kSlot.x, kSlot.y);
@@ -460,7 +460,7 @@ TEST_F(Counter, DoubleTapWorksAgainOnceTheFingerLeftTheTrash) {
     EXPECT_FALSE(ref);
 }
 
-TEST_F(Counter, BottleAddsItsSauceToTheRollUnderTheFingerAndGoesHome) {
+TEST_F(DropOnCounter, BottleAddsItsSauceToTheRollUnderTheFingerAndGoesHome) {
     Build();
     GameObject* holder = w->world.CreateObject("KetchupParent");
     holder->localPosition = {-480, -200, 10};
@@ -489,7 +489,7 @@ TEST_F(Counter, BottleAddsItsSauceToTheRollUnderTheFingerAndGoesHome) {
     EXPECT_FALSE(rollA->isKetchup);
 }
 
-TEST_F(Counter, ReleaseDuringThePauseDropsNothing) {
+TEST_F(DropOnCounter, ReleaseDuringThePauseDropsNothing) {
     Build();
     GameObject* sausage = Sausage();
     w->Down(kSlot.x, kSlot.y);
@@ -506,7 +506,7 @@ TEST_F(Counter, ReleaseDuringThePauseDropsNothing) {
 
 // The scene's bottles: holders at the corners, and the bottle sauces the roll
 // it is released over.
-TEST_F(Counter, BottlePiecesSauceTheRollUnderTheFinger) {
+TEST_F(DropOnCounter, BottlePiecesSauceTheRollUnderTheFinger) {
     Build();
     GameObject* ketchupHolder = prefabs_tools::MakeKetchup(w->world, {-480, -200, 10});
     GameObject* mustardHolder = prefabs_tools::MakeGorchica(w->world, {480, -200, 10});

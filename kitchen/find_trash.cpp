@@ -26,7 +26,7 @@ void FindTrash::OnPointerUp() {
     engine::GameObject& self = gameObject();
     // The ingredient drop on the same object goes first: it must still see the
     // can as the entered target.
-    if (auto* drop = self.GetComponent<FindContainer>()) drop->RunReleaseFirst();
+    if (auto* drop = self.GetComponent<FindContainer>(); drop && drop->enabled) drop->RunReleaseFirst();
     // Used up by that drop already: nothing left to throw away or charge for.
     if (self.isDestroying()) return;
 

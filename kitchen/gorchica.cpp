@@ -13,6 +13,8 @@ bool Gorchica::OnMessage(std::string_view name) {
     return OnPause::OnMessage(name);
 }
 
+void Gorchica::OnDestroyed() { sauce_bottle::RemoveStand(gameObject()); }
+
 void Gorchica::SetPosition() {
     sauce_bottle::PlaceAtCorner(gameObject(), static_cast<float>(world().screenWidth()));
 }

@@ -12,6 +12,8 @@ public:
     void OnPointerUp() override;
     // Also answers the layout's "SetPosition" message.
     bool OnMessage(std::string_view name) override;
+    // A level without this sauce removes the bottle: its stand goes with it.
+    void OnDestroyed() override;
 
     // Puts the holder at the corner again; also run after the screen layout.
     void SetPosition();

@@ -24,6 +24,11 @@ void TipOver(engine::GameObject& bottle) {
 
 void Upright(engine::GameObject& bottle) { bottle.SetRotation(engine::Quat::Identity()); }
 
+void RemoveStand(engine::GameObject& bottle) {
+    if (engine::GameObject* holder = bottle.parent())
+        if (engine::GameObject* stand = holder->FindChild("Stand")) bottle.world().Destroy(stand);
+}
+
 }  // namespace sauce_bottle
 
 void Ketchup::OnStart() { SetPosition(); }
@@ -35,6 +40,8 @@ bool Ketchup::OnMessage(std::string_view name) {
     }
     return OnPause::OnMessage(name);
 }
+
+void Ketchup::OnDestroyed() { sauce_bottle::RemoveStand(gameObject()); }
 
 void Ketchup::SetPosition() { sauce_bottle::PlaceAtCorner(gameObject(), 0); }
 

@@ -13,6 +13,8 @@ public:
     void OnPointerUp() override;
     // Also answers the layout's "SetPosition" message.
     bool OnMessage(std::string_view name) override;
+    // A level without this sauce removes the bottle: its stand goes with it.
+    void OnDestroyed() override;
 
     // Puts the holder at the corner again; also run after the screen layout.
     void SetPosition();
@@ -25,4 +27,6 @@ void PlaceAtCorner(engine::GameObject& bottle, float screenX);
 // The bottle's rotation while held: (x, y, 180, w) of the current one, normalised.
 void TipOver(engine::GameObject& bottle);
 void Upright(engine::GameObject& bottle);
+// Removes the holder's "Stand" picture, drawn behind the bottle.
+void RemoveStand(engine::GameObject& bottle);
 }  // namespace sauce_bottle

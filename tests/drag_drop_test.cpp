@@ -533,4 +533,11 @@ TEST_F(DropOnCounter, BottlePiecesSauceTheRollUnderTheFinger) {
     w->world.Broadcast("SetPosition");
     EXPECT_EQ(ketchupHolder->position().x, -800);
     EXPECT_EQ(mustardHolder->position().x, 800);
+
+    // A level without ketchup removes the bottle; its stand goes too.
+    ASSERT_NE(ketchupHolder->FindChild("Stand"), nullptr);
+    w->world.Destroy(ketchup);
+    w->Frame();
+    EXPECT_EQ(ketchupHolder->FindChild("Stand"), nullptr);
+    EXPECT_NE(mustardHolder->FindChild("Stand"), nullptr);
 }

@@ -117,7 +117,7 @@ GameObject* MakeFryer(engine::World& world, Vec3 position, std::span<const Vec3>
     // The basket sits in the oil at the top of the fryer.
     GameObject* basket = Picture(world, fryer, "Basket", "kitchen/fryer_basket.svg", {0, 0, 0});
     basket->tag = "ContentTaz";
-    basket->SetPosition({position.x, position.y + 24, kBasketZ});
+    basket->SetPosition({position.x, position.y + 22, kBasketZ});
 
     if (!friesSlots.empty()) {
         float sumX = 0, lowY = friesSlots[0].y, z = friesSlots[0].z;

@@ -198,15 +198,15 @@ engine::TemplateRef HotDogRollTemplate(const FoodItemOptions& options) {
     return engine::MakeTemplate("HotDogRoll", [options](GameObject& root) {
         const std::vector<PartDef> parts = {
             {"TopRoll", "kitchen/roll_top.svg", {0, 10.5f}, options.standZ + 1, {0.5f, 0.5f}, true},
-            Hidden("Salad", "kitchen/salad.svg", {0, 10}, 0),
-            Hidden("Sausage", "kitchen/sausage_0.svg", {0, 6}, 1),
-            Hidden("Onion", "kitchen/onion_raw.svg", {0, 13}, 2),
-            Hidden("Ketchup", "kitchen/ketchup_strip.svg", {-2, 15}, 3),
-            Hidden("Gorchica", "kitchen/mustard_strip.svg", {3, 19}, 4),
+            Hidden("Salad", "kitchen/salad.svg", {0, 20}, 0),
+            Hidden("Sausage", "kitchen/sausage_0.svg", {0, 12}, 1),
+            Hidden("Onion", "kitchen/onion_raw.svg", {0, 21}, 2),
+            Hidden("Ketchup", "kitchen/ketchup_strip.svg", {-2, 21}, 3),
+            Hidden("Gorchica", "kitchen/mustard_strip.svg", {3, 25}, 4),
             {"BottomRoll", "kitchen/roll_bottom.svg", {0, 0}, kFrontZ, {0.5f, 0.5f}, true},
         };
         const Vec2 size = ArtSize("kitchen/roll_bottom.svg");
-        BuildFoodItem(root, kRollTag, parts, {size.x, size.y + 20}, {0, 6}, options);
+        BuildFoodItem(root, kRollTag, parts, {size.x, size.y + 20}, {0, 8}, options);
     });
 }
 

@@ -1,0 +1,27 @@
+#include "kitchen/collections.h"
+
+void Collections::OnStart() {
+    if (FindTagName.empty()) FindTagName = "PointMeat";
+    Points.clear();
+    for (engine::GameObject* child : gameObject().children())
+        if (PointInfo* p = child->GetComponent<PointInfo>()) Points.emplace_back(p);
+    if (!AudioSource) {
+        AudioSource = gameObject().AddComponent<engine::AudioSource>();
+        AudioSource->loop = false;
+        AudioSource->playOnAwake = false;
+        AudioSource->clip = Clip;
+    }
+}
+
+void Collections::OnPointerDown() {
+    if (paused) return;
+    for (const engine::Ref<PointInfo>& ref : Points) {
+        PointInfo* point = ref.get();
+        if (!point || point->Busy()) continue;
+        // A slot without a template hands out nothing (PointInfo logs it).
+        if (!point->AddComponent(&point->gameObject())) return;
+        if (AudioSource && AudioSource->clip) AudioSource->Play();
+        OnMouseDownFromCollection.Raise(FindTagName);
+        return;
+    }
+}

@@ -1,4 +1,5 @@
 #include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/sdl_quads.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -382,6 +383,9 @@ void SdlPlatform::Draw(const DrawList& list) {
             }
             SDL_Texture* tex = nullptr;
             if (cmd.texture) tex = textures_->Get(*cmd.texture, CommandZoom(verts.data(), idx, cmd.indexCount, *cmd.texture));
+            if (DrawQuadAsCopy(renderer_, tex, verts.data(), idx, static_cast<int>(cmd.indexCount),
+                               static_cast<int>(cmd.vertexCount)))
+                continue;
             if (SDL_RenderGeometry(renderer_, tex, verts.data(), static_cast<int>(cmd.vertexCount), idx,
                                    static_cast<int>(cmd.indexCount)) != 0 &&
                 !warnedGeometry_) {

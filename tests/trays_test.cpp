@@ -243,6 +243,13 @@ TEST(KitchenTemplates, AGrilledSausageDraggedOntoTheRollLandsWithItsGrillState) 
     EXPECT_LT(landed, lid);
     EXPECT_LT(front, landed);
     EXPECT_GT(landed, k.t.cameraObject->position().z);
+    engine::DrawList drawn;
+    engine::BuildDrawList(k.t.world, drawn);
+    std::vector<std::string> order;  // far to near
+    for (const engine::DrawCommand& d : drawn.commands)
+        if (d.objectName == "TopRoll" || d.objectName == "Sausage" || d.objectName == "BottomRoll")
+            order.emplace_back(d.objectName);
+    EXPECT_EQ(order, (std::vector<std::string>{"TopRoll", "Sausage", "BottomRoll"}));
 
     k.Tap(200, 150);  // the grill slot takes a new sausage
     EXPECT_TRUE(k.grillSlot->Busy());

@@ -10,10 +10,10 @@
 #include "kitchen/change_color_obj.h"
 #include "kitchen/collections.h"
 #include "kitchen/container.h"
-#include "kitchen/find_container.h"
 #include "kitchen/find_trash.h"
 #include "kitchen/move_component.h"
 #include "kitchen/point_info.h"
+#include "kitchen/prefabs_tools.h"
 #include "kitchen/selected_item.h"
 #include "kitchen/smock.h"
 #include "presentation/sample_sprite.h"
@@ -139,11 +139,7 @@ const std::vector<engine::Color>& OnionColours() {
 
 void MakeDraggableIngredient(GameObject& root, StatesContainer adds, const IngredientOptions& options) {
     if (!options.draggable) return;
-    root.AddComponent<MoveComponent>();
-    auto* drop = root.AddComponent<FindContainer>();
-    drop->NewState = adds;
-    drop->FindTagName = options.goesInto.empty() ? DefaultGoesInto(adds) : options.goesInto;
-    root.AddComponent<FindTrash>();
+    prefabs_tools::AddIngredientDrag(root, adds, options.goesInto.empty() ? DefaultGoesInto(adds) : options.goesInto);
 }
 
 void AddSmoke(GameObject& root, float height) {

@@ -4,10 +4,11 @@
 // places them; positions are the scene's, looks and part layout are here.
 //
 // Depths. A food item stands in a slot at world z `standZ` (the scene's slot
-// depth). Its hidden parts wait far behind the scenery (world z 200 and more)
-// and come to a tenth of that depth in front when the ingredient lands
-// (world z -20 and nearer), in the stacking order of the item; the parts that
-// are in view from the start sit at world z `standZ` (behind) or -25 (in front).
+// depth). Its hidden parts wait far behind the scenery (world z 220 and more,
+// still behind the backdrop while the item is lifted to the camera) and come
+// to a tenth of that depth in front when the ingredient lands (world z -22 and
+// nearer), in the stacking order of the item; the parts that are in view from
+// the start sit at world z `standZ` (behind) or -27 (in front).
 #pragma once
 #include <functional>
 #include <string>
@@ -23,9 +24,9 @@ class PointInfo;
 namespace kitchen {
 
 inline constexpr float kStandZ = 20;        // world z of a slot on the counter or the grill
-inline constexpr float kShownZ = -20;       // world z of the first part to land; later layers are nearer
+inline constexpr float kShownZ = -22;       // world z of the first part to land; later layers are nearer
 inline constexpr float kShownStep = 0.5f;   // between two landed layers
-inline constexpr float kFrontZ = -25;       // world z of a part drawn over every landed one
+inline constexpr float kFrontZ = -27;       // world z of a part drawn over every landed one
 
 // Tags of the food items; each ingredient names the ones it may go into.
 inline constexpr const char* kRollTag = "Roll";

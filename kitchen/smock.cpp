@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/render.h"
-
 void Smock::OnStart() {
+    emitter_ = gameObject().GetComponent<engine::ParticleEmitter>();
     engine::GameObject* parent = gameObject().parent();
     if (!parent) return;
     _changeColorObj = parent->GetComponent<ChangeColorObj>();
@@ -20,7 +19,7 @@ void Smock::OnDestroyed() {
 void Smock::OnNextState(int state) {
     isStateSmock = state == 3 || state == 4;
     if (state != 3) return;
-    if (auto* emitter = gameObject().GetComponent<engine::ParticleEmitter>()) emitter->emitting = true;
+    if (emitter_) emitter_->emitting = true;
     if (ChangeColorObj* c = _changeColorObj.get(); c && !c->NextStateTimes.empty())
         timeoute = c->NextStateTimes.back();
 }
@@ -28,8 +27,8 @@ void Smock::OnNextState(int state) {
 void Smock::OnUpdate() {
     if (!isStateSmock) return;
     currentTime += deltaTime();
-    if (auto* emitter = gameObject().GetComponent<engine::ParticleEmitter>()) {
+    if (emitter_) {
         const float t = timeoute > 0 ? std::clamp(currentTime / timeoute, 0.0f, 1.0f) : 1.0f;
-        emitter->maxLifetime = LerpFrom + (LerpTo - LerpFrom) * t;
+        emitter_->maxLifetime = LerpFrom + (LerpTo - LerpFrom) * t;
     }
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include "engine/event.h"
 #include "engine/object.h"
+#include "engine/render.h"
 #include "kitchen/change_color_obj.h"
 
 class Smock : public engine::Behaviour {
@@ -24,4 +25,5 @@ public:
 
 private:
     engine::Event<int>::Handle subscription_ = 0;
+    engine::ParticleEmitter* emitter_ = nullptr;  // on this object; lives as long as it
 };

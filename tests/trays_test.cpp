@@ -243,6 +243,13 @@ TEST(KitchenTemplates, AGrilledSausageDraggedOntoTheRollLandsWithItsGrillState) 
     EXPECT_LT(landed, lid);
     EXPECT_LT(front, landed);
     EXPECT_GT(landed, k.t.cameraObject->position().z);
+    engine::DrawList drawn;
+    engine::BuildDrawList(k.t.world, drawn);
+    std::vector<std::string> order;  // far to near
+    for (const engine::DrawCommand& d : drawn.commands)
+        if (d.objectName == "TopRoll" || d.objectName == "Sausage" || d.objectName == "BottomRoll")
+            order.emplace_back(d.objectName);
+    EXPECT_EQ(order, (std::vector<std::string>{"TopRoll", "Sausage", "BottomRoll"}));
 
     k.Tap(200, 150);  // the grill slot takes a new sausage
     EXPECT_TRUE(k.grillSlot->Busy());
@@ -275,15 +282,20 @@ TEST(KitchenTemplates, FoodItemsHideEveryPartUntilItLandsAndStackWhatLands) {
         Container* box = item->GetComponent<Container>();
         ASSERT_NE(box, nullptr) << c.name;
         ASSERT_NE(item->GetComponent<engine::Collider>(), nullptr) << c.name;
-        // Hidden parts wait behind the scenery (the backdrop stands at z 80).
-        for (const char* part : c.backToFront) {
-            GameObject* p = item->FindChild(part);
-            ASSERT_NE(p, nullptr) << c.name << " " << part;
-            const bool inViewFromStart = p->tag == "Selected";
-            if (!inViewFromStart) {
-                EXPECT_GT(p->position().z, 100.0f) << c.name << " " << part;
+        // Hidden parts wait behind the scenery (the backdrop stands at z 80), also
+        // while the item is lifted to the camera's depth by a drag.
+        for (float standZ : {kitchen::kStandZ, t.cameraObject->position().z}) {
+            item->SetPosition({0, -100, standZ});
+            for (const char* part : c.backToFront) {
+                GameObject* p = item->FindChild(part);
+                ASSERT_NE(p, nullptr) << c.name << " " << part;
+                const bool inViewFromStart = p->tag == "Selected";
+                if (!inViewFromStart) {
+                    EXPECT_GT(p->position().z, 80.0f) << c.name << " " << part << " at " << standZ;
+                }
             }
         }
+        item->SetPosition({0, -100, kitchen::kStandZ});
         for (S s : c.adds) EXPECT_TRUE(box->NewState(s, engine::MakeMaterial("look", nullptr), 3)) << c.name;
         for (std::size_t i = 0; i + 1 < c.backToFront.size(); ++i) {
             const float far = item->FindChild(c.backToFront[i])->position().z;

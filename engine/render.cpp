@@ -131,7 +131,7 @@ void BuildDrawList(const World& world, DrawList& out) {
             }
             Vec3 p = o->position();
             // Behind the camera or beyond its far plane: hidden.
-            if (p.z < camPos.z || p.z > camPos.z + cam->farClip) continue;
+            if (p.z < camPos.z + cam->nearClip || p.z > camPos.z + cam->farClip) continue;
             if (filter && renderer && renderer->enabled && renderer->visible && filter->mesh && renderer->sharedMaterial()) {
                 const Mesh& mesh = *filter->mesh;
                 const Material& mat = *renderer->sharedMaterial();

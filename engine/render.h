@@ -74,6 +74,10 @@ public:
     bool orthographic = true;
     float orthographicSize = 5;  // half the view height in world units
     float farClip = 1000;
+    // Depth range drawn, relative to the camera: [nearClip, farClip]. A negative
+    // nearClip also draws a little behind the camera's own depth (the parts of
+    // an item lifted to the camera while it is dragged).
+    float nearClip = 0;
     bool isMain = true;
     std::uint32_t cullingMask = 0xffffffffu;  // layers drawn
     int depth = 0;                            // cameras draw in increasing depth

@@ -36,10 +36,10 @@ inline constexpr const char* kPlateTag = "Plate";
 inline constexpr const char* kGrilledTag = "SausagesAndMeat";
 
 // Sound paths, relative to the asset folder.
-inline constexpr const char* kSauceSound = "sounds/sauce.wav";
-inline constexpr const char* kReadySound = "sounds/ready.wav";
-inline constexpr const char* kBurntSound = "sounds/burnt.wav";
-inline constexpr const char* kSizzleSound = "sounds/sizzle.wav";
+inline constexpr const char* kSauceSound = "sounds/sauce_squirt.wav";
+inline constexpr const char* kReadySound = "sounds/ready_ding.wav";
+inline constexpr const char* kBurntSound = "sounds/burnt_warning.wav";
+inline constexpr const char* kSizzleSound = "sounds/grill_sizzle_start.wav";
 inline constexpr const char* kTrayTapSound = "sounds/tray_tap.wav";
 
 // Extra behaviours the scene puts on an object (serving, tutorial hooks...).

@@ -18,9 +18,9 @@ class World;
 namespace prefabs_tools {
 
 // Sound files (relative to the asset folder). A missing file only warns.
-inline constexpr const char* kFryerLoopSound = "sounds/fryer_loop.wav";
+inline constexpr const char* kFryerLoopSound = "sounds/fryer_bubble_loop.wav";
 inline constexpr const char* kFriesReadySound = "sounds/fries_ready.wav";
-inline constexpr const char* kTrashSound = "sounds/trash.wav";
+inline constexpr const char* kTrashSound = "sounds/trash_drop.wav";
 
 // Depth of the fryer's front and of its basket at rest: nearer than the depth
 // the basket sinks to (Potatoes::SunkZ), so the sunk basket hides behind it.

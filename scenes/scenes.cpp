@@ -6,6 +6,7 @@
 #include "audio/audio_registry.h"
 #include "core/game_sattings.h"
 #include "engine/log.h"
+#include "kitchen/trash.h"
 #include "engine/world.h"
 #include "presentation/text_hooks.h"
 #include "scenes/scene_kit.h"
@@ -42,6 +43,7 @@ void Analytics(engine::World& world) {
 
 void RegisterGameScenes(engine::World& world) {
     InstallTextHooks();
+    Trash::SetTextStr = [](engine::GameObject& text, const std::string& str) { SetFloatingText(text, str); };
     InstallAudioRegistry(world);
     world.RegisterScene(kGameplay, BuildTest2d);
 }

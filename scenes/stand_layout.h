@@ -14,6 +14,9 @@ inline constexpr float kDesignWidth = 960;
 inline constexpr float kDesignHeight = 540;
 inline constexpr float kBottom = -kDesignHeight / 2;
 inline constexpr float kCameraZ = -100;
+// An item held by the player sits at the camera's depth with its parts up to
+// about 50 nearer still; they are drawn too.
+inline constexpr float kCameraNearClip = -60;
 
 // Depth bands.
 inline constexpr float kBackdropZ = 80;
@@ -33,7 +36,8 @@ inline constexpr engine::Color kSkySwamp{0x9f / 255.0f, 0xd6 / 255.0f, 0xc0 / 25
 inline constexpr engine::Color kSkyMars{0xe7 / 255.0f, 0x83 / 255.0f, 0x6a / 255.0f, 1};
 inline constexpr engine::Color kSkyHell{0x4a / 255.0f, 0x1f / 255.0f, 0x45 / 255.0f, 1};
 inline constexpr Vec3 kCounter{0, -140, kCounterZ};
-inline constexpr Vec3 kBoard{0, 232, kBoardZ};
+inline constexpr Vec3 kBoard{0, kDesignHeight / 2, kBoardZ};
+inline constexpr float kBoardDrop = -39;  // the picture's centre below the top edge
 // The board's two numbers: the day's takings on the left, the goal on the right.
 inline constexpr float kAccountLabelX = -70;  // centres of the board's two dark panels
 inline constexpr float kGoalLabelX = 80;
@@ -56,6 +60,11 @@ inline constexpr Vec3 kOnionsTray{170, kTrayRowY, kEquipmentZ};
 inline constexpr Vec3 kDrinkPlaceA{295, kTrayRowY, kEquipmentZ};  // tea, banana, carrot
 inline constexpr Vec3 kDrinkPlaceB{410, kTrayRowY, kEquipmentZ};  // cola, candy
 
+// A drink stands on its tray, a little raised, nearer than everything on the counter.
+inline constexpr float kDrinkRise = 12;
+inline constexpr float kDrinkScale = 0.8f;
+inline constexpr float kDrinkZ = -21;
+
 // Middle row: cooking.
 inline constexpr Vec3 kGrill{-150, -125, kEquipmentZ};
 inline constexpr float kGrillSlotsX[] = {-245, -150, -55};
@@ -67,6 +76,8 @@ inline constexpr float kPanScale = 0.85f;
 inline constexpr Vec3 kFryer{290, -122, kEquipmentZ};
 inline constexpr Vec3 kTrash{425, -118, kEquipmentZ};
 inline constexpr float kTrashScale = 0.75f;
+inline constexpr int kChargeGlyphHeight = 34;
+inline constexpr engine::Color kChargeTextColor{0.92f, 0.2f, 0.16f, 1};
 
 // Front row: where food is put together and fries wait.
 inline constexpr float kFrontRowY = -218;

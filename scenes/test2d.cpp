@@ -3,7 +3,13 @@
 #include <string>
 #include <tuple>
 
+#include "audio/audio_sound.h"
 #include "core/game_sattings.h"
+#include "customers/find_people_dream.h"
+#include "kitchen/move_component.h"
+#include "kitchen/prefabs_food.h"
+#include "kitchen/prefabs_tools.h"
+#include "kitchen/trash.h"
 #include "engine/world.h"
 #include "presentation/font_my.h"
 #include "presentation/sample_sprite.h"
@@ -29,9 +35,32 @@ GameObject* Tagged(World& world, GameObject* parent, const char* name, const cha
     return o;
 }
 
+// Every sound source of the scene follows the player's sound switches.
+void WithSound(GameObject& o) { o.AddComponent<AudioSound>(); }
+
+// What a food item on the counter carries besides its parts: it can be served.
+kitchen::FoodItemOptions Servable(DreamType kind, bool importDish = false) {
+    kitchen::FoodItemOptions options;
+    options.standZ = layout::kSlotZ;
+    options.decorate = [kind, importDish](GameObject& root) {
+        WithSound(root);
+        root.AddComponent<FindPeopleDream>()->dreamType = kind;
+        if (importDish) root.AddComponent<ImportSett>();
+    };
+    return options;
+}
+
+kitchen::IngredientOptions Ingredient() {
+    kitchen::IngredientOptions options;
+    options.decorate = WithSound;
+    return options;
+}
+
 // A tray the player taps: its picture, its tap area and its slots (children
-// placed at world positions, which may lie elsewhere on the counter).
-GameObject* Tray(World& world, const char* tag, const char* art, Vec3 position, std::initializer_list<Vec3> slots) {
+// placed at world positions, which may lie elsewhere on the counter). Without
+// a tray definition it is a drink place: no slots, the drink sits on it.
+GameObject* Tray(World& world, const char* tag, const std::string& art, Vec3 position,
+                 std::initializer_list<Vec3> slots, const kitchen::TrayDef* def = nullptr) {
     GameObject* tray = Tagged(world, nullptr, tag, tag, position);
     Picture(world, tray, "Picture", art, {0, 0, 0}, layout::kTrayScale);
     TapArea(*tray, {150 * layout::kTrayScale, 70 * layout::kTrayScale});
@@ -40,7 +69,16 @@ GameObject* Tray(World& world, const char* tag, const char* art, Vec3 position, 
         GameObject* slot = world.CreateObject("Point" + std::to_string(++n), tray);
         slot->SetPosition(p);
     }
+    if (def) {
+        kitchen::EquipTray(*tray, *def);
+        WithSound(*tray);
+    }
     return tray;
+}
+
+kitchen::TrayDef WithItem(kitchen::TrayDef def, engine::TemplateRef item) {
+    def.item = std::move(item);
+    return def;
 }
 
 
@@ -71,6 +109,7 @@ void BuildCamera(World& world) {
     // The first scene's camera is rescaled to one unit per pixel and then zoomed
     // by the layout; a later scene's camera starts from the design size.
     camera->orthographicSize = layout::kDesignHeight / 2;
+    camera->nearClip = layout::kCameraNearClip;
     camera->background = layout::kSkyDesert;
     cam->AddComponent<LocationSky>();
     cam->AddComponent<Ortho2dCamera>();
@@ -92,15 +131,16 @@ void BuildStand(World& world) {
     Picture(world, nullptr, "Counter", "kitchen/counter.svg", layout::kCounter);
     Picture(world, nullptr, "Grill", "kitchen/grill.svg", layout::kGrill);
 
-    GameObject* board = Picture(world, nullptr, "Tablo", "kitchen/tablo.svg", layout::kBoard);
-    board->tag = "Tablo";
+    // The board hangs from the top edge of the screen: its picture sits below its own origin.
+    GameObject* board = Tagged(world, nullptr, "Tablo", "Tablo", layout::kBoard);
+    Picture(world, board, "Board", "kitchen/tablo.svg", {0, layout::kBoardDrop, 0});
     board->AddComponent<SetPositionAccaunt>();
     for (auto [tag, dx, align] : {std::tuple{"CurrentAccount", layout::kAccountLabelX, AlignmentMy::Center},
                                   std::tuple{"LevelSalesGoal", layout::kGoalLabelX, AlignmentMy::Center}}) {
         FontMyLabelDef label;
         label.name = tag;
         label.tag = tag;
-        label.position = layout::kBoard + Vec3{dx, layout::kBoardLabelY, -1};
+        label.position = layout::kBoard + Vec3{dx, layout::kBoardDrop + layout::kBoardLabelY, -1};
         label.style.pixelHeight = layout::kBoardGlyphHeight;
         label.style.color = layout::kBoardTextColor;
         label.alignment = align;
@@ -112,23 +152,42 @@ void BuildTrays(World& world) {
     const float z = layout::kSlotZ, front = layout::kFrontRowY;
     const float* gx = layout::kGrillSlotsX;
     const float sy = layout::kGrillSausageY, my = layout::kGrillMeatY;
+    const auto rolls = WithItem(kitchen::RollsTray(), kitchen::HotDogRollTemplate(Servable(DreamType::HotDogRoll)));
+    const auto buns = WithItem(kitchen::BunsTray(), kitchen::BurgerBunTemplate(Servable(DreamType::HotDogButton)));
+    const auto plates =
+        WithItem(kitchen::PlatesTray(), kitchen::PlateTemplate(Servable(DreamType::DisheFish, true)));
     Tray(world, "RollsCollection", "kitchen/tray_rolls.svg", layout::kRollsTray,
-         {{layout::kRollSlotsX[0], front, z}, {layout::kRollSlotsX[1], front, z}, {layout::kRollSlotsX[2], front, z}});
+         {{layout::kRollSlotsX[0], front, z}, {layout::kRollSlotsX[1], front, z}, {layout::kRollSlotsX[2], front, z}},
+         &rolls);
     Tray(world, "ButtonsCollection", "kitchen/tray_buns.svg", layout::kBunsTray,
-         {{layout::kBunSlotsX[0], front, z}, {layout::kBunSlotsX[1], front, z}, {layout::kBunSlotsX[2], front, z}});
+         {{layout::kBunSlotsX[0], front, z}, {layout::kBunSlotsX[1], front, z}, {layout::kBunSlotsX[2], front, z}},
+         &buns);
     Tray(world, "DisheCollection", "kitchen/tray_plates.svg", layout::kPlatesTray,
-         {{layout::kPlateSlotsX[0], front, z}, {layout::kPlateSlotsX[1], front, z}, {layout::kPlateSlotsX[2], front, z}});
+         {{layout::kPlateSlotsX[0], front, z}, {layout::kPlateSlotsX[1], front, z}, {layout::kPlateSlotsX[2], front, z}},
+         &plates);
+
+    auto grilled = [](kitchen::TrayDef def, kitchen::Grilled kind) {
+        return WithItem(std::move(def), kitchen::GrilledTemplate(kind, Ingredient()));
+    };
+    const auto sausages = grilled(kitchen::SausagesTray(), kitchen::Grilled::Sausage);
     Tray(world, "SausagesCollection", "kitchen/tray_sausages.svg", layout::kSausagesTray,
-         {{gx[0], sy, z}, {gx[1], sy, z}, {gx[2], sy, z}});
-    for (auto [tag, art] : {std::pair{"MeatsCollection", "kitchen/tray_patties.svg"},
-                            std::pair{"FishCollection", "kitchen/tray_fish.svg"},
-                            std::pair{"SteakCollection", "kitchen/tray_steak.svg"},
-                            std::pair{"MushroomsCollection", "kitchen/tray_mushrooms.svg"}})
-        Tray(world, tag, art, layout::kMeatTray, {{gx[0], my, z}, {gx[1], my, z}, {gx[2], my, z}});
+         {{gx[0], sy, z}, {gx[1], sy, z}, {gx[2], sy, z}}, &sausages);
+    const std::tuple<const char*, const char*, kitchen::TrayDef> meats[] = {
+        {"MeatsCollection", "kitchen/tray_patties.svg", grilled(kitchen::PattiesTray(), kitchen::Grilled::Patty)},
+        {"FishCollection", "kitchen/tray_fish.svg", grilled(kitchen::FishTray(), kitchen::Grilled::Fish)},
+        {"SteakCollection", "kitchen/tray_steak.svg", grilled(kitchen::SteakTray(), kitchen::Grilled::Steak)},
+        {"MushroomsCollection", "kitchen/tray_mushrooms.svg",
+         grilled(kitchen::MushroomsTray(), kitchen::Grilled::Mushroom)}};
+    for (const auto& [tag, art, def] : meats)
+        Tray(world, tag, art, layout::kMeatTray, {{gx[0], my, z}, {gx[1], my, z}, {gx[2], my, z}}, &def);
+
+    const auto salads = WithItem(kitchen::SaladsTray(), kitchen::SaladTemplate(Ingredient()));
     Tray(world, "Salads", "kitchen/tray_salad.svg", layout::kSaladTray,
-         {{layout::kSaladTray.x - 22, layout::kTrayRowY + 4, z}, {layout::kSaladTray.x + 22, layout::kTrayRowY + 4, z}});
+         {{layout::kSaladTray.x - 22, layout::kTrayRowY + 4, z}, {layout::kSaladTray.x + 22, layout::kTrayRowY + 4, z}},
+         &salads);
+    const auto onions = grilled(kitchen::OnionsTray(), kitchen::Grilled::Onion);
     Tray(world, "OnionsCollection", "kitchen/tray_onions.svg", layout::kOnionsTray,
-         {{layout::kPanLeft.x, layout::kPanLeft.y, z}, {layout::kPanRight.x, layout::kPanRight.y, z}});
+         {{layout::kPanLeft.x, layout::kPanLeft.y, z}, {layout::kPanRight.x, layout::kPanRight.y, z}}, &onions);
     // No level offers eggs; the tag stays so the set-up table is complete.
     Tagged(world, nullptr, "EggCollection", "EggCollection", {0, 0, layout::kEquipmentZ});
 
@@ -141,36 +200,41 @@ void BuildDrinks(World& world) {
     struct Drink {
         const char* tag;
         const char* art;
+        DreamType kind;
         Vec3 place;
     };
-    for (const Drink& d : {Drink{"Coffees", "tea", layout::kDrinkPlaceA}, Drink{"Banans", "banana", layout::kDrinkPlaceA},
-                           Drink{"Carrots", "carrot", layout::kDrinkPlaceA},
-                           Drink{"CocaCollas", "cola", layout::kDrinkPlaceB},
-                           Drink{"Candys", "candy", layout::kDrinkPlaceB}}) {
-        const std::string trayArt = std::string("kitchen/tray_drink_") + d.art + ".svg";
-        const std::string drinkArt = std::string("kitchen/drink_") + d.art + ".svg";
-        GameObject* tray = Tray(world, d.tag, trayArt.c_str(), d.place,
-                                {{d.place.x - 25, d.place.y + 14, layout::kSlotZ},
-                                 {d.place.x + 25, d.place.y + 14, layout::kSlotZ}});
-        for (GameObject* slot : tray->children())
-            if (slot->name.rfind("Point", 0) == 0) Picture(world, slot, "Drink", drinkArt, {0, 0, 0}, 0.8f);
+    for (const Drink& d : {Drink{"Coffees", "tea", DreamType::DrinkTea, layout::kDrinkPlaceA},
+                           Drink{"Banans", "banana", DreamType::DrinkBanan, layout::kDrinkPlaceA},
+                           Drink{"Carrots", "carrot", DreamType::DrinkCarrots, layout::kDrinkPlaceA},
+                           Drink{"CocaCollas", "cola", DreamType::DrinkCocaColla, layout::kDrinkPlaceB},
+                           Drink{"Candys", "candy", DreamType::DrinkCandy, layout::kDrinkPlaceB}}) {
+        GameObject* tray = Tray(world, d.tag, std::string("kitchen/tray_drink_") + d.art + ".svg", d.place, {});
+        // The drink stands on its tray; it goes back there after every drag.
+        GameObject* drink = Picture(world, tray, "Drink", std::string("kitchen/drink_") + d.art + ".svg",
+                                    {0, layout::kDrinkRise, 0}, layout::kDrinkScale);
+        drink->SetPosition({d.place.x, d.place.y + layout::kDrinkRise, layout::kDrinkZ});
+        TapArea(*drink, {50, 80});
+        auto* move = drink->AddComponent<MoveComponent>();
+        move->type = TypeMove::Drink;
+        move->FindCollectionsTagName = d.tag;
+        move->Zz = layout::kDrinkZ;
+        drink->AddComponent<FindPeopleDream>()->dreamType = d.kind;
     }
 }
 
 void BuildTools(World& world) {
-    GameObject* fryer = Picture(world, nullptr, "PotatoesCollection", "kitchen/fryer.svg", layout::kFryer);
-    fryer->tag = "PotatoesCollection";
-    GameObject* trash = Picture(world, nullptr, "Trash", "kitchen/trash.svg", layout::kTrash, layout::kTrashScale);
-    trash->tag = "Trash";
+    const Vec3 fries[] = {{layout::kFriesSlotsX[0], layout::kFrontRowY, layout::kSlotZ},
+                          {layout::kFriesSlotsX[1], layout::kFrontRowY, layout::kSlotZ}};
+    WithSound(*prefabs_tools::MakeFryer(world, layout::kFryer, fries));
 
-    GameObject* ketchupParent = Tagged(world, nullptr, "KetchupParent", "KetchupParent",
-                                       {-layout::kDesignWidth / 2, layout::kBottleY, layout::kBottleZ});
-    Picture(world, ketchupParent, "Ketchup", "kitchen/ketchup_bottle.svg", {layout::kBottleInset, 0, 0})->tag =
-        "Ketchup";
-    GameObject* mustardParent = Tagged(world, nullptr, "GorchicaParent", "GorchicaParent",
-                                       {layout::kDesignWidth / 2, layout::kBottleY, layout::kBottleZ});
-    Picture(world, mustardParent, "Gorchica", "kitchen/mustard_bottle.svg", {-layout::kBottleInset, 0, 0})->tag =
-        "Gorchica";
+    FloatingTextDef charge;
+    charge.style.pixelHeight = layout::kChargeGlyphHeight;
+    charge.style.color = layout::kChargeTextColor;
+    WithSound(*prefabs_tools::MakeTrash(world, layout::kTrash, layout::kTrashScale, FloatingTextTemplate(charge)));
+
+    const float bottleZ = layout::kBottleZ;
+    prefabs_tools::MakeKetchup(world, {-layout::kDesignWidth / 2, layout::kBottleY, bottleZ}, layout::kBottleInset);
+    prefabs_tools::MakeGorchica(world, {layout::kDesignWidth / 2, layout::kBottleY, bottleZ}, layout::kBottleInset);
 }
 
 }  // namespace

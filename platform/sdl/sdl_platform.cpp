@@ -151,6 +151,7 @@ bool SdlPlatform::Init(std::string& error) {
         error = "could not create a renderer: " + SdlError();
         return false;
     }
+    if (config_.headless) SDL_RenderSetVSync(renderer_, 0);
     SDL_RendererInfo info;
     vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -259,13 +260,13 @@ bool SdlPlatform::HandleEvent(World& world, const SDL_Event& ev) {
     case SDL_WINDOWEVENT:
         switch (ev.window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            if (!config_.headless) focused_ = false;
+            focused_ = false;
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             focused_ = true;
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
-            if (!config_.headless) minimised_ = true;
+            minimised_ = true;
             break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:

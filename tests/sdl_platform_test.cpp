@@ -283,3 +283,55 @@ TEST_F(SdlFixture, AHeadlessRunHasNoVsyncAndASilentMixer) {
     engine::AudioClip clip{"beep", "sounds/none.wav", 0.1f};
     EXPECT_EQ(platform->mixer().Play(clip, false, 1), 0);
 }
+
+// Turned pictures go through the triangle rasteriser; a big one used to
+// overflow it (a crash in SDL 2.26's software renderer), and one sticking out
+// of the screen must be cut to it.
+TEST(SdlPlatformLarge, ATurnedPictureLargerThanTheScreenDrawsWhole) {
+    engine::Log::SetEcho(false);
+    engine::SdlPlatformConfig config;
+    config.headless = true;
+    std::string why;
+    auto platform = engine::SdlPlatform::Create(config, &why);
+    ASSERT_TRUE(platform) << why;
+    engine::World world;
+    world.SetScreenSize(1280, 720);
+    auto* cam = world.CreateObject("Camera");
+    cam->localPosition = {0, 0, -100};
+    cam->AddComponent<engine::Camera>()->orthographicSize = 360;
+    cam->GetComponent<engine::Camera>()->background = {0, 0, 0, 1};
+
+    auto dir = std::filesystem::temp_directory_path() / "snack_sdl_large";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "big.svg") << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1600\" height=\"900\">"
+                                      "<rect width=\"1600\" height=\"900\" fill=\"#ff8000\"/></svg>";
+    std::string oldRoot = engine::Assets::Root();
+    engine::Assets::SetRoot(dir.string());
+    engine::GameObject* o = world.CreateObject("big");
+    o->localRotation = engine::Quat::Euler(0, 0, 3);
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->vertices = {{-800, -450, 0}, {-800, 450, 0}, {800, 450, 0}, {800, -450, 0}};
+    mesh->uv = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    mesh->triangles = {0, 1, 2, 0, 2, 3};
+    o->AddComponent<engine::MeshFilter>()->mesh = mesh;
+    o->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(
+        engine::MakeMaterial("big", engine::Assets::SvgTexture("big.svg")));
+    world.Step(1.0f / 60);
+    engine::DrawList list;
+    engine::BuildDrawList(world, list);
+    platform->Present(list);
+    std::vector<std::uint8_t> rgb;
+    int w = 0, h = 0;
+    ASSERT_TRUE(platform->ReadFrame(rgb, w, h));
+    engine::Assets::SetRoot(oldRoot);
+    std::filesystem::remove_all(dir);
+    int off = 0;
+    for (int y = 0; y < h; y += 7)
+        for (int x = 0; x < w; x += 7) {
+            std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 3;
+            bool ok = rgb[i] == 255 && rgb[i + 1] > 120 && rgb[i + 1] < 136 && rgb[i + 2] == 0;
+            if (!ok) ADD_FAILURE() << x << "," << y << ": " << int(rgb[i]) << " " << int(rgb[i + 1]) << " " << int(rgb[i + 2]);
+            off += !ok;
+        }
+    EXPECT_EQ(off, 0) << "pixels not covered by the picture";
+}

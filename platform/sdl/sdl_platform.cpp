@@ -1,5 +1,4 @@
 #include "platform/sdl/sdl_platform.h"
-#include "platform/sdl/sdl_quads.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -17,6 +16,8 @@ namespace engine {
 
 struct SdlPlatform::Scratch {
     std::vector<SDL_Vertex> vertices;
+    std::vector<SDL_Vertex> split;  // big triangles split for the software rasteriser
+    std::vector<int> splitIndices;
 };
 
 namespace {
@@ -53,6 +54,118 @@ float CommandZoom(const SDL_Vertex* v, const int* idx, std::uint32_t indexCount,
         best = std::sqrt(dx * dx + dy * dy) / texLen;
     }
     return best > 0 ? best : 1;
+}
+
+// The midpoint of an edge, the same whichever way round the edge is given, so
+// two triangles that share an edge split it at the very same point.
+SDL_Vertex Mid(const SDL_Vertex& a, const SDL_Vertex& b) {
+    SDL_Vertex v = a;
+    v.position.x = (a.position.x + b.position.x) * 0.5f;
+    v.position.y = (a.position.y + b.position.y) * 0.5f;
+    v.tex_coord.x = (a.tex_coord.x + b.tex_coord.x) * 0.5f;
+    v.tex_coord.y = (a.tex_coord.y + b.tex_coord.y) * 0.5f;
+    return v;
+}
+
+double TriangleArea(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+    return std::abs(static_cast<double>(b.position.x - a.position.x) * (c.position.y - a.position.y) -
+                    static_cast<double>(c.position.x - a.position.x) * (b.position.y - a.position.y)) / 2;
+}
+
+// SDL 2.26's software rasteriser multiplies a texel coordinate (or a colour
+// byte) by eight times the triangle's area in 32-bit integers, which overflows
+// (and crashes) for a picture drawn about screen-sized. Such a mesh is drawn
+// as each triangle split `depth` times into four, every triangle the same
+// number of times so shared edges stay shared; pieces off the screen are left out.
+constexpr double kRasterLimit = 1 << 29;  // a safe margin under 2^31
+constexpr int kMaxSplitDepth = 6;
+
+int SplitDepth(double largestArea, float scale) {
+    int depth = 0;
+    while (largestArea * 8 * scale >= kRasterLimit && depth < kMaxSplitDepth) {
+        largestArea /= 4;
+        ++depth;
+    }
+    return depth;
+}
+
+void Subdivide(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int depth, float w, float h,
+               std::vector<SDL_Vertex>& out, std::vector<int>& outIdx) {
+    if (std::max({a.position.x, b.position.x, c.position.x}) < 0 || std::max({a.position.y, b.position.y, c.position.y}) < 0 ||
+        std::min({a.position.x, b.position.x, c.position.x}) > w || std::min({a.position.y, b.position.y, c.position.y}) > h)
+        return;
+    if (depth > 0) {
+        SDL_Vertex ab = Mid(a, b), bc = Mid(b, c), ca = Mid(c, a);
+        Subdivide(a, ab, ca, depth - 1, w, h, out, outIdx);
+        Subdivide(ab, b, bc, depth - 1, w, h, out, outIdx);
+        Subdivide(ca, bc, c, depth - 1, w, h, out, outIdx);
+        Subdivide(ab, bc, ca, depth - 1, w, h, out, outIdx);
+        return;
+    }
+    int base = static_cast<int>(out.size());
+    out.push_back(a);
+    out.push_back(b);
+    out.push_back(c);
+    outIdx.push_back(base);
+    outIdx.push_back(base + 1);
+    outIdx.push_back(base + 2);
+}
+
+// An upright rectangle (the usual sprite) is drawn as a picture copy: exact
+// edges, and none of the triangle rasteriser's limits. False when the four
+// vertices are not an upright rectangle with the picture mapped straight on.
+bool DrawUprightRectangle(SDL_Renderer* renderer, const SDL_Vertex* v, SDL_Texture* tex, SDL_Color color) {
+    constexpr float kEps = 1e-3f;
+    float minX = v[0].position.x, maxX = minX, minY = v[0].position.y, maxY = minY;
+    for (int i = 1; i < 4; ++i) {
+        minX = std::min(minX, v[i].position.x);
+        maxX = std::max(maxX, v[i].position.x);
+        minY = std::min(minY, v[i].position.y);
+        maxY = std::max(maxY, v[i].position.y);
+    }
+    if (maxX - minX < kEps || maxY - minY < kEps) return false;
+    // Each corner on the box, all four corners present, and the picture's
+    // coordinates following x and y alone.
+    int corners = 0;
+    float uAtMinX = 0, uAtMaxX = 0, vAtMinY = 0, vAtMaxY = 0;
+    for (int i = 0; i < 4; ++i) {
+        bool left = std::abs(v[i].position.x - minX) < kEps, right = std::abs(v[i].position.x - maxX) < kEps;
+        bool top = std::abs(v[i].position.y - minY) < kEps, bottom = std::abs(v[i].position.y - maxY) < kEps;
+        if (!(left || right) || !(top || bottom)) return false;
+        corners |= 1 << ((left ? 0 : 1) + (top ? 0 : 2));
+        if (left) uAtMinX = v[i].tex_coord.x; else uAtMaxX = v[i].tex_coord.x;
+        if (top) vAtMinY = v[i].tex_coord.y; else vAtMaxY = v[i].tex_coord.y;
+    }
+    if (corners != 0xf) return false;
+    for (int i = 0; i < 4; ++i) {
+        bool left = std::abs(v[i].position.x - minX) < kEps, top = std::abs(v[i].position.y - minY) < kEps;
+        if (std::abs(v[i].tex_coord.x - (left ? uAtMinX : uAtMaxX)) > 1e-5f) return false;
+        if (std::abs(v[i].tex_coord.y - (top ? vAtMinY : vAtMaxY)) > 1e-5f) return false;
+    }
+    SDL_FRect dst{minX, minY, maxX - minX, maxY - minY};
+    if (!tex) {
+        SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
+        return SDL_RenderFillRectF(renderer, &dst) == 0;
+    }
+    int tw = 0, th = 0;
+    if (SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) != 0 || tw <= 0 || th <= 0) return false;
+    float u0 = std::min(uAtMinX, uAtMaxX), u1 = std::max(uAtMinX, uAtMaxX);
+    float v0 = std::min(vAtMinY, vAtMaxY), v1 = std::max(vAtMinY, vAtMaxY);
+    if (u0 < -kEps || v0 < -kEps || u1 > 1 + kEps || v1 > 1 + kEps) return false;  // a repeating picture
+    SDL_Rect src{static_cast<int>(std::lround(u0 * static_cast<float>(tw))), static_cast<int>(std::lround(v0 * static_cast<float>(th))),
+                 0, 0};
+    src.w = static_cast<int>(std::lround(u1 * static_cast<float>(tw))) - src.x;
+    src.h = static_cast<int>(std::lround(v1 * static_cast<float>(th))) - src.y;
+    if (src.w <= 0 || src.h <= 0) return false;
+    int flip = SDL_FLIP_NONE;
+    if (uAtMinX > uAtMaxX) flip |= SDL_FLIP_HORIZONTAL;
+    if (vAtMinY > vAtMaxY) flip |= SDL_FLIP_VERTICAL;
+    SDL_SetTextureColorMod(tex, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(tex, color.a);
+    int rc = SDL_RenderCopyExF(renderer, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    return rc == 0;
 }
 
 }  // namespace
@@ -152,8 +265,12 @@ bool SdlPlatform::Init(std::string& error) {
         error = "could not create a renderer: " + SdlError();
         return false;
     }
+    if (config_.headless) SDL_RenderSetVSync(renderer_, 0);
     SDL_RendererInfo info;
-    vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        softwareRaster_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || std::string_view(info.name) == "software";
+    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
     if (TTF_Init() == 0) {
@@ -260,13 +377,13 @@ bool SdlPlatform::HandleEvent(World& world, const SDL_Event& ev) {
     case SDL_WINDOWEVENT:
         switch (ev.window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            if (!config_.headless) focused_ = false;
+            focused_ = false;
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             focused_ = true;
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
-            if (!config_.headless) minimised_ = true;
+            minimised_ = true;
             break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
@@ -383,12 +500,45 @@ void SdlPlatform::Draw(const DrawList& list) {
             }
             SDL_Texture* tex = nullptr;
             if (cmd.texture) tex = textures_->Get(*cmd.texture, CommandZoom(verts.data(), idx, cmd.indexCount, *cmd.texture));
-            if (DrawQuadAsCopy(renderer_, tex, verts.data(), idx, static_cast<int>(cmd.indexCount),
-                               static_cast<int>(cmd.vertexCount)))
-                continue;
-            if (SDL_RenderGeometry(renderer_, tex, verts.data(), static_cast<int>(cmd.vertexCount), idx,
-                                   static_cast<int>(cmd.indexCount)) != 0 &&
-                !warnedGeometry_) {
+            if (cmd.vertexCount == 4 && DrawUprightRectangle(renderer_, verts.data(), tex, color)) continue;
+            // Off the screen altogether: not drawn.
+            float minX = verts[0].position.x, maxX = minX, minY = verts[0].position.y, maxY = minY;
+            for (const SDL_Vertex& v : verts) {
+                minX = std::min(minX, v.position.x);
+                maxX = std::max(maxX, v.position.x);
+                minY = std::min(minY, v.position.y);
+                maxY = std::max(maxY, v.position.y);
+            }
+            const float sw = static_cast<float>(outW), sh = static_cast<float>(outH);
+            if (maxX < 0 || maxY < 0 || minX > sw || minY > sh) continue;
+            const SDL_Vertex* drawVerts = verts.data();
+            int drawCount = static_cast<int>(cmd.vertexCount);
+            const int* drawIdx = idx;
+            int drawIdxCount = static_cast<int>(cmd.indexCount);
+            if (softwareRaster_) {
+                int tw = 0, th = 0;
+                if (tex) SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+                float factor = static_cast<float>(std::max({tw, th, 255}));
+                double largest = 0;
+                for (std::uint32_t t = 0; t + 2 < cmd.indexCount; t += 3)
+                    largest = std::max(largest, TriangleArea(verts[static_cast<std::size_t>(idx[t])],
+                                                             verts[static_cast<std::size_t>(idx[t + 1])],
+                                                             verts[static_cast<std::size_t>(idx[t + 2])]));
+                if (int depth = SplitDepth(largest, factor); depth > 0) {
+                    scratch_->split.clear();
+                    scratch_->splitIndices.clear();
+                    for (std::uint32_t t = 0; t + 2 < cmd.indexCount; t += 3)
+                        Subdivide(verts[static_cast<std::size_t>(idx[t])], verts[static_cast<std::size_t>(idx[t + 1])],
+                                  verts[static_cast<std::size_t>(idx[t + 2])], depth, sw, sh, scratch_->split,
+                                  scratch_->splitIndices);
+                    if (scratch_->splitIndices.empty()) continue;
+                    drawVerts = scratch_->split.data();
+                    drawCount = static_cast<int>(scratch_->split.size());
+                    drawIdx = scratch_->splitIndices.data();
+                    drawIdxCount = static_cast<int>(scratch_->splitIndices.size());
+                }
+            }
+            if (SDL_RenderGeometry(renderer_, tex, drawVerts, drawCount, drawIdx, drawIdxCount) != 0 && !warnedGeometry_) {
                 warnedGeometry_ = true;
                 Log::Warning("Could not draw \"" + std::string(cmd.objectName) + "\": " + SdlError());
             }

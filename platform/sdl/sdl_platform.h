@@ -86,6 +86,7 @@ private:
     SilentMixer silent_;
     std::string videoDriver_;
     bool vsync_ = false;
+    bool softwareRaster_ = false;  // SDL's software renderer, which needs big triangles split
     bool sdlStarted_ = false;
     bool ttfStarted_ = false;
     bool imgStarted_ = false;

@@ -1,0 +1,142 @@
+// The built game, run as a player's machine would run it: headless, writing a
+// screenshot, and replaying a recording twice to the same end.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out;
+};
+
+// Runs the game binary with arguments; stdout is captured, stderr is dropped.
+RunResult RunGame(const std::string& args) {
+    RunResult r;
+    std::string command = std::string("\"") + SNACK_BINARY + "\" " + args + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return r;
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, pipe)) r.out += buf;
+    int status = pclose(pipe);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;  // RGBA
+};
+
+bool LoadPicture(const fs::path& path, Picture& pic) {
+    SDL_Surface* s = IMG_Load(path.string().c_str());
+    if (!s) return false;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    if (!rgba) return false;
+    pic.width = rgba->w;
+    pic.height = rgba->h;
+    pic.pixels.resize(static_cast<std::size_t>(pic.width) * static_cast<std::size_t>(pic.height));
+    for (int y = 0; y < pic.height; ++y)
+        std::memcpy(&pic.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(pic.width)],
+                    static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch, static_cast<std::size_t>(pic.width) * 4);
+    SDL_FreeSurface(rgba);
+    return true;
+}
+
+std::string Capture(const std::string& text, const std::string& pattern) {
+    std::smatch m;
+    return std::regex_search(text, m, std::regex(pattern)) ? m[1].str() : std::string();
+}
+
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        path = fs::temp_directory_path() /
+               ("snack_shot_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~TempDir() { fs::remove_all(path); }
+    std::string operator/(const std::string& name) const { return (path / name).string(); }
+};
+
+const std::string kReplay = std::string(SNACK_SOURCE_DIR) + "/tests/data/replay_level41.txt";
+
+}  // namespace
+
+TEST(Screenshot, AHeadlessLevelWritesAPictureOfTheWindowSizeThatIsNotBlank) {
+    TempDir dir;
+    RunResult r = RunGame("--headless --level 41 --frames 30 --screenshot \"" + (dir / "shot.png") + "\" --data-dir \"" +
+                          (dir / "data") + "\"");
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find("1280 x 720"), std::string::npos) << r.out;
+    Picture pic;
+    ASSERT_TRUE(LoadPicture(dir / "shot.png", pic)) << IMG_GetError();
+    EXPECT_EQ(pic.width, 1280);
+    EXPECT_EQ(pic.height, 720);
+    std::set<std::uint32_t> colours(pic.pixels.begin(), pic.pixels.end());
+    std::string pictures = Capture(r.out, "last frame: ([0-9]+) pictures");
+    ASSERT_FALSE(pictures.empty()) << r.out;
+    if (pictures == "0") GTEST_SKIP() << "the scene draws nothing but its background yet";
+    EXPECT_GT(colours.size(), 1u) << pictures << " pictures drawn, yet the screenshot is one colour";
+}
+
+TEST(Screenshot, TheSameReplayTwiceEndsInTheSameSceneAndPicture) {
+    TempDir dir;
+    std::string hashes[2];
+    Picture pics[2];
+    for (int i = 0; i < 2; ++i) {
+        std::string n = std::to_string(i);
+        RunResult r = RunGame("--headless --replay \"" + kReplay + "\" --screenshot \"" + (dir / ("run" + n + ".png")) +
+                              "\" --data-dir \"" + (dir / ("data" + n)) + "\"");
+        ASSERT_EQ(r.exitCode, 0) << r.out;
+        EXPECT_NE(r.out.find("ran 240 frames of level 41"), std::string::npos) << r.out;
+        hashes[i] = Capture(r.out, "scene hash ([0-9a-f]{16})");
+        ASSERT_FALSE(hashes[i].empty()) << r.out;
+        ASSERT_TRUE(LoadPicture(dir / ("run" + n + ".png"), pics[i]));
+    }
+    EXPECT_EQ(hashes[0], hashes[1]);
+    EXPECT_EQ(pics[0].width, 1280);
+    EXPECT_TRUE(pics[0].pixels == pics[1].pixels);
+}
+
+TEST(Screenshot, AMalformedReplayIsRefusedWithItsLineAndNothingRuns) {
+    TempDir dir;
+    std::ofstream(dir / "bad.txt") << "snackstand-recording 1\nscreen 1280 720\nframe 1 0.1 0.1\ntap 1 3 4\n";
+    std::string command = std::string("\"") + SNACK_BINARY + "\" --headless --replay \"" + (dir / "bad.txt") +
+                          "\" --screenshot \"" + (dir / "x.png") + "\" --data-dir \"" + (dir / "data") + "\" 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_TRUE(pipe);
+    std::string all;
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, pipe)) all += buf;
+    int status = pclose(pipe);
+    EXPECT_NE(WEXITSTATUS(status), 0);
+    EXPECT_NE(all.find("line 4"), std::string::npos) << all;
+    EXPECT_FALSE(fs::exists(dir / "x.png"));
+}
+
+TEST(Screenshot, ARecordedHeadlessRunReplaysToTheSameScene) {
+    TempDir dir;
+    RunResult plain = RunGame("--headless --level 41 --frames 90 --record \"" + (dir / "run.txt") + "\" --data-dir \"" +
+                              (dir / "b") + "\"");
+    ASSERT_EQ(plain.exitCode, 0) << plain.out;
+    RunResult again = RunGame("--headless --replay \"" + (dir / "run.txt") + "\" --data-dir \"" + (dir / "c") + "\"");
+    ASSERT_EQ(again.exitCode, 0) << again.out;
+    EXPECT_NE(again.out.find("ran 90 frames of level 41"), std::string::npos) << again.out;
+    EXPECT_EQ(Capture(plain.out, "scene hash ([0-9a-f]{16})"), Capture(again.out, "scene hash ([0-9a-f]{16})"));
+}

@@ -1,0 +1,337 @@
+// The SDL backend, headless: what it draws (read back from the frame), the
+// screenshot file, and how window, mouse and touch events reach the world.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/assets.h"
+#include "engine/log.h"
+#include "engine/render.h"
+#include "engine/world.h"
+#include "platform/sdl/sdl_platform.h"
+
+using engine::PointerEvent;
+
+namespace {
+
+constexpr int kW = 320, kH = 180;
+
+struct Rgb {
+    int r, g, b;
+    bool operator==(const Rgb&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const Rgb& c) { return os << "(" << c.r << "," << c.g << "," << c.b << ")"; }
+
+struct AppLog : engine::Behaviour {
+    std::vector<std::string>* log;
+    explicit AppLog(std::vector<std::string>* l) : log(l) {}
+    void OnAppPause(bool paused) override { log->push_back(paused ? "pause" : "resume"); }
+    void OnAppQuit() override { log->push_back("quit"); }
+};
+
+struct SdlFixture : ::testing::Test {
+    std::unique_ptr<engine::SdlPlatform> platform;
+    engine::World world;
+    engine::DrawList list;
+    std::vector<std::uint8_t> rgb;
+    int fw = 0, fh = 0;
+
+    void SetUp() override {
+        engine::Log::SetEcho(false);
+        engine::Log::Clear();
+        engine::SdlPlatformConfig config;
+        config.headless = true;
+        config.width = kW;
+        config.height = kH;
+        std::string why;
+        platform = engine::SdlPlatform::Create(config, &why);
+        ASSERT_TRUE(platform) << why;
+        world.SetScreenSize(kW, kH);
+        engine::GameObject* cam = world.CreateObject("Camera");
+        cam->localPosition = {0, 0, -100};
+        auto* c = cam->AddComponent<engine::Camera>();
+        c->orthographicSize = kH / 2.0f;  // one world unit per pixel
+        c->background = {0, 0, 0, 1};
+    }
+
+    engine::GameObject* Quad(const std::string& name, engine::Vec3 pos, float w, float h, engine::MaterialRef mat) {
+        engine::GameObject* o = world.CreateObject(name);
+        o->localPosition = pos;
+        auto mesh = std::make_shared<engine::Mesh>();
+        mesh->vertices = {{-w / 2, -h / 2, 0}, {-w / 2, h / 2, 0}, {w / 2, h / 2, 0}, {w / 2, -h / 2, 0}};
+        mesh->uv = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+        mesh->triangles = {0, 1, 2, 0, 2, 3};
+        o->AddComponent<engine::MeshFilter>()->mesh = mesh;
+        o->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(std::move(mat));
+        return o;
+    }
+
+    void Draw() {
+        world.Step(1.0f / 60);
+        engine::BuildDrawList(world, list);
+        platform->Present(list);
+        ASSERT_TRUE(platform->ReadFrame(rgb, fw, fh));
+        ASSERT_EQ(fw, kW);
+        ASSERT_EQ(fh, kH);
+    }
+
+    // Pixel at screen x, y with y counted up from the bottom, as the game does.
+    Rgb At(int x, int yUp) const {
+        int row = kH - 1 - yUp;
+        std::size_t i = (static_cast<std::size_t>(row) * kW + static_cast<std::size_t>(x)) * 3;
+        return {rgb[i], rgb[i + 1], rgb[i + 2]};
+    }
+
+    SDL_Event WindowEvent(SDL_WindowEventID id) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = static_cast<Uint8>(id);
+        return e;
+    }
+};
+
+}  // namespace
+
+TEST_F(SdlFixture, QuadsLandWhereTheCameraPutsThemWithUpBeingUpAndNearerDrawnLast) {
+    Quad("red", {0, 45, 0}, 40, 40, engine::MakeMaterial("red", nullptr, {1, 0, 0, 1}));
+    Quad("blue", {-100, -45, 0}, 40, 40, engine::MakeMaterial("blue", nullptr, {0, 0, 1, 1}));
+    // Green is nearer (smaller z) than the yellow under it, so it covers it.
+    Quad("green", {100, -45, 1}, 20, 20, engine::MakeMaterial("green", nullptr, {0, 1, 0, 1}));
+    Quad("yellow", {100, -45, 2}, 40, 40, engine::MakeMaterial("yellow", nullptr, {1, 1, 0, 1}));
+    Draw();
+    EXPECT_EQ(At(160, 135), (Rgb{255, 0, 0}));  // world (0, 45) is the upper half
+    EXPECT_EQ(At(60, 45), (Rgb{0, 0, 255}));
+    EXPECT_EQ(At(260, 45), (Rgb{0, 255, 0}));
+    EXPECT_EQ(At(260 + 15, 45), (Rgb{255, 255, 0}));
+    EXPECT_EQ(At(5, 5), (Rgb{0, 0, 0}));        // the camera's background
+    EXPECT_EQ(At(160, 45), (Rgb{0, 0, 0}));
+}
+
+TEST_F(SdlFixture, SvgPicturesAreRasterisedAndTintedByTheMaterialColour) {
+    auto dir = std::filesystem::temp_directory_path() / "snack_sdl_assets";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "half.svg") << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">"
+                                       "<rect x=\"0\" y=\"0\" width=\"5\" height=\"10\" fill=\"#ffffff\"/>"
+                                       "<rect x=\"5\" y=\"0\" width=\"5\" height=\"10\" fill=\"#00ff00\"/></svg>";
+    std::string oldRoot = engine::Assets::Root();
+    engine::Assets::SetRoot(dir.string());
+    const engine::Texture* tex = engine::Assets::SvgTexture("half.svg");
+    ASSERT_EQ(tex->width, 10);
+    Quad("plain", {-80, 0, 0}, 80, 80, engine::MakeMaterial("plain", tex));
+    Quad("tinted", {80, 0, 0}, 80, 80, engine::MakeMaterial("tinted", tex, {1, 0, 0, 1}));
+    Draw();
+    engine::Assets::SetRoot(oldRoot);
+    EXPECT_EQ(At(80 - 20, 90), (Rgb{255, 255, 255}));  // left half of the picture on the left
+    EXPECT_EQ(At(80 + 20, 90), (Rgb{0, 255, 0}));
+    EXPECT_EQ(At(240 - 20, 90), (Rgb{255, 0, 0}));      // white tinted red
+    EXPECT_EQ(At(240 + 20, 90), (Rgb{0, 0, 0}));        // green tinted red
+    // Drawn 8 times its size, it was rasterised for that size (once).
+    EXPECT_EQ(platform->textures().rasterisations(), 1u);
+    EXPECT_FALSE(engine::Log::Contains(engine::LogLevel::Warning, "half.svg"));
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(SdlFixture, GlyphsAreMeasuredAndDrawnFromTheFont) {
+    int wi = 0, ww = 0, h = 0;
+    ASSERT_TRUE(platform->textures().MeasureGlyph("", U'i', 40, wi, h));
+    ASSERT_TRUE(platform->textures().MeasureGlyph("", U'W', 40, ww, h));
+    EXPECT_EQ(h, 40);
+    EXPECT_LT(wi, ww);  // real advances, not one width for all
+    const engine::Texture* glyph = engine::Assets::GlyphTexture("", U'W', 40);
+    EXPECT_EQ(glyph->width, ww);  // the engine asks the backend's measurer
+    Quad("W", {0, 0, 0}, static_cast<float>(glyph->width), static_cast<float>(glyph->height),
+         engine::MakeMaterial("W", glyph));
+    Draw();
+    int lit = 0;
+    for (int x = 140; x < 180; ++x)
+        for (int y = 70; y < 110; ++y) lit += At(x, y).r > 128;
+    EXPECT_GT(lit, 50);
+}
+
+TEST_F(SdlFixture, TheScreenshotIsAPngOfTheLastFrame) {
+    Quad("red", {0, 0, 0}, 40, 40, engine::MakeMaterial("red", nullptr, {1, 0, 0, 1}));
+    Draw();
+    auto path = std::filesystem::temp_directory_path() / "snack_sdl_shot.png";
+    ASSERT_TRUE(platform->SaveScreenshot(path.string()));
+    SDL_Surface* s = IMG_Load(path.string().c_str());
+    ASSERT_TRUE(s) << IMG_GetError();
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    ASSERT_TRUE(rgba);
+    EXPECT_EQ(rgba->w, kW);
+    EXPECT_EQ(rgba->h, kH);
+    auto px = [&](int x, int row) {
+        const auto* p = static_cast<const std::uint8_t*>(rgba->pixels) + row * rgba->pitch + x * 4;
+        return Rgb{p[0], p[1], p[2]};
+    };
+    EXPECT_EQ(px(160, 90), (Rgb{255, 0, 0}));
+    EXPECT_EQ(px(10, 10), (Rgb{0, 0, 0}));
+    SDL_FreeSurface(rgba);
+    std::filesystem::remove(path);
+
+    EXPECT_FALSE(platform->SaveScreenshot("/nonexistent-folder/shot.png"));
+    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "/nonexistent-folder/shot.png"));
+}
+
+TEST_F(SdlFixture, MouseAndTouchFeedTheOnePointerWithTheOriginBottomLeft) {
+    std::vector<PointerEvent> got;
+    platform->pointerSink = [&](engine::World&, const PointerEvent& e) { got.push_back(e); };
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 10;
+    e.button.y = 20;
+    platform->HandleEvent(world, e);
+    e.type = SDL_MOUSEBUTTONUP;
+    platform->HandleEvent(world, e);
+    e.button.button = SDL_BUTTON_RIGHT;  // other buttons are not the pointer
+    platform->HandleEvent(world, e);
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.which = SDL_TOUCH_MOUSEID;  // SDL's mouse copy of a touch: the touch itself counts
+    platform->HandleEvent(world, e);
+    SDL_Event m{};
+    m.type = SDL_MOUSEMOTION;
+    m.motion.x = 300;
+    m.motion.y = 0;
+    platform->HandleEvent(world, m);
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0].kind, PointerEvent::Kind::Down);
+    EXPECT_EQ(got[0].screen, (engine::Vec2{10, kH - 20}));
+    EXPECT_EQ(got[1].kind, PointerEvent::Kind::Up);
+    EXPECT_EQ(got[2].kind, PointerEvent::Kind::Move);
+    EXPECT_EQ(got[2].screen, (engine::Vec2{300, kH}));
+
+    got.clear();
+    SDL_Event f{};
+    f.type = SDL_FINGERDOWN;
+    f.tfinger.fingerId = 7;
+    f.tfinger.x = 0.5f;
+    f.tfinger.y = 0.25f;
+    platform->HandleEvent(world, f);
+    f.tfinger.fingerId = 8;  // a second finger does not take the pointer
+    platform->HandleEvent(world, f);
+    f.type = SDL_FINGERMOTION;
+    platform->HandleEvent(world, f);
+    f.tfinger.fingerId = 7;
+    f.tfinger.x = 0.75f;
+    platform->HandleEvent(world, f);
+    f.type = SDL_FINGERUP;
+    platform->HandleEvent(world, f);
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0].kind, PointerEvent::Kind::Down);
+    EXPECT_EQ(got[0].screen, (engine::Vec2{kW * 0.5f, kH * 0.75f}));
+    EXPECT_EQ(got[1].kind, PointerEvent::Kind::Move);
+    EXPECT_EQ(got[1].screen, (engine::Vec2{kW * 0.75f, kH * 0.75f}));
+    EXPECT_EQ(got[2].kind, PointerEvent::Kind::Up);
+
+    // Without a sink the events go straight into the world.
+    platform->pointerSink = nullptr;
+    m.motion.x = 40;
+    m.motion.y = 30;
+    platform->HandleEvent(world, m);
+    world.Step(1.0f / 60);
+    EXPECT_EQ(world.pointerScreen(), (engine::Vec2{40, kH - 30}));
+}
+
+TEST_F(SdlFixture, FocusMinimiseAndBackgroundPauseOncePerChange) {
+    std::vector<std::string> log;
+    world.CreateObject("listener")->AddComponent<AppLog>(&log);
+    world.Step(0);
+    platform->HandleEvent(world, WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    platform->HandleEvent(world, WindowEvent(SDL_WINDOWEVENT_MINIMIZED));
+    platform->HandleEvent(world, WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));  // still minimised
+    EXPECT_EQ(log, (std::vector<std::string>{"pause"}));
+    platform->HandleEvent(world, WindowEvent(SDL_WINDOWEVENT_RESTORED));
+    EXPECT_EQ(log, (std::vector<std::string>{"pause", "resume"}));
+    SDL_Event bg{};
+    bg.type = SDL_APP_WILLENTERBACKGROUND;
+    platform->HandleEvent(world, bg);
+    bg.type = SDL_APP_DIDENTERBACKGROUND;
+    platform->HandleEvent(world, bg);
+    bg.type = SDL_APP_DIDENTERFOREGROUND;
+    platform->HandleEvent(world, bg);
+    EXPECT_EQ(log, (std::vector<std::string>{"pause", "resume", "pause", "resume"}));
+
+    std::vector<bool> sunk;
+    platform->pauseSink = [&](engine::World&, bool p) { sunk.push_back(p); };
+    platform->HandleEvent(world, WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    EXPECT_EQ(sunk, (std::vector<bool>{true}));
+    EXPECT_EQ(log.size(), 4u);  // the sink took it instead of the world
+}
+
+TEST_F(SdlFixture, QuitTellsTheGameOnceAndEndsTheLoop) {
+    std::vector<std::string> log;
+    world.CreateObject("listener")->AddComponent<AppLog>(&log);
+    world.Step(0);
+    EXPECT_TRUE(platform->PollEvents(world));
+    SDL_Event q{};
+    q.type = SDL_QUIT;
+    EXPECT_FALSE(platform->HandleEvent(world, q));
+    EXPECT_FALSE(platform->HandleEvent(world, q));
+    EXPECT_FALSE(platform->PollEvents(world));
+    EXPECT_EQ(log, (std::vector<std::string>{"quit"}));
+}
+
+TEST_F(SdlFixture, AHeadlessRunHasNoVsyncAndASilentMixer) {
+    EXPECT_FALSE(platform->vsync());
+    EXPECT_FALSE(platform->audioOpen());
+    EXPECT_TRUE(platform->videoDriver() == "offscreen" || platform->videoDriver() == "dummy") << platform->videoDriver();
+    engine::AudioClip clip{"beep", "sounds/none.wav", 0.1f};
+    EXPECT_EQ(platform->mixer().Play(clip, false, 1), 0);
+}
+
+// Turned pictures go through the triangle rasteriser; a big one used to
+// overflow it (a crash in SDL 2.26's software renderer), and one sticking out
+// of the screen must be cut to it.
+TEST(SdlPlatformLarge, ATurnedPictureLargerThanTheScreenDrawsWhole) {
+    engine::Log::SetEcho(false);
+    engine::SdlPlatformConfig config;
+    config.headless = true;
+    std::string why;
+    auto platform = engine::SdlPlatform::Create(config, &why);
+    ASSERT_TRUE(platform) << why;
+    engine::World world;
+    world.SetScreenSize(1280, 720);
+    auto* cam = world.CreateObject("Camera");
+    cam->localPosition = {0, 0, -100};
+    cam->AddComponent<engine::Camera>()->orthographicSize = 360;
+    cam->GetComponent<engine::Camera>()->background = {0, 0, 0, 1};
+
+    auto dir = std::filesystem::temp_directory_path() / "snack_sdl_large";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "big.svg") << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1600\" height=\"900\">"
+                                      "<rect width=\"1600\" height=\"900\" fill=\"#ff8000\"/></svg>";
+    std::string oldRoot = engine::Assets::Root();
+    engine::Assets::SetRoot(dir.string());
+    engine::GameObject* o = world.CreateObject("big");
+    o->localRotation = engine::Quat::Euler(0, 0, 3);
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->vertices = {{-800, -450, 0}, {-800, 450, 0}, {800, 450, 0}, {800, -450, 0}};
+    mesh->uv = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    mesh->triangles = {0, 1, 2, 0, 2, 3};
+    o->AddComponent<engine::MeshFilter>()->mesh = mesh;
+    o->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(
+        engine::MakeMaterial("big", engine::Assets::SvgTexture("big.svg")));
+    world.Step(1.0f / 60);
+    engine::DrawList list;
+    engine::BuildDrawList(world, list);
+    platform->Present(list);
+    std::vector<std::uint8_t> rgb;
+    int w = 0, h = 0;
+    ASSERT_TRUE(platform->ReadFrame(rgb, w, h));
+    engine::Assets::SetRoot(oldRoot);
+    std::filesystem::remove_all(dir);
+    int off = 0;
+    for (int y = 0; y < h; y += 7)
+        for (int x = 0; x < w; x += 7) {
+            std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 3;
+            bool ok = rgb[i] == 255 && rgb[i + 1] > 120 && rgb[i + 1] < 136 && rgb[i + 2] == 0;
+            if (!ok) ADD_FAILURE() << x << "," << y << ": " << int(rgb[i]) << " " << int(rgb[i + 1]) << " " << int(rgb[i + 2]);
+            off += !ok;
+        }
+    EXPECT_EQ(off, 0) << "pixels not covered by the picture";
+}

@@ -80,7 +80,7 @@ inline constexpr int kChargeGlyphHeight = 34;
 inline constexpr engine::Color kChargeTextColor{0.92f, 0.2f, 0.16f, 1};
 
 // Front row: where food is put together and fries wait.
-inline constexpr float kFrontRowY = -218;
+inline constexpr float kFrontRowY = -208;
 inline constexpr float kRollSlotsX[] = {-355, -250, -145};
 inline constexpr float kBunSlotsX[] = {-35, 75, 185};
 inline constexpr float kPlateSlotsX[] = {-35, 90, 215};

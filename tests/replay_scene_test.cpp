@@ -1,0 +1,59 @@
+// The level 41 recording kept with the tests, played back on the real counter.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/game_loop.h"
+#include "app/recording.h"
+#include "kitchen/container.h"
+#include "kitchen/point_info.h"
+#include "platform/null/null_platform.h"
+#include "scenes/scenes.h"
+#include "temp_data_dir.h"
+
+namespace {
+
+const std::string kPlateReplay = std::string(SNACK_SOURCE_DIR) + "/tests/data/level41_plate.rec";
+
+Container* FoodIn(engine::GameObject* tray, const char* slot) {
+    engine::GameObject* s = tray ? tray->FindChild(slot) : nullptr;
+    if (!s || s->children().size() != 1) return nullptr;
+    return s->children()[0]->GetComponent<Container>();
+}
+
+TEST(ReplayScene, TheLevel41RecordingEndsWithAPlateAHotDogAndASausageOnTheGrill) {
+    ScopedDataDir data;
+    app::Recording rec;
+    std::string error;
+    ASSERT_TRUE(app::LoadRecording(kPlateReplay, rec, error)) << error;
+    ASSERT_EQ(rec.level, 41);
+
+    engine::World world;
+    engine::Log::SetEcho(false);
+    world.SetScreenSize(rec.width, rec.height);
+    scenes::RegisterGameScenes(world);
+    ASSERT_TRUE(scenes::StartLevel(world, rec.level));
+    engine::NullPlatform platform;
+    app::GameLoop loop(world, platform, {true, 0}, [] { return 0.0; });
+    loop.Replay(&rec);
+    while (loop.Frame()) {
+    }
+
+    Container* plate = FoodIn(world.FindWithTag("DisheCollection"), "Point1");
+    ASSERT_NE(plate, nullptr);
+    EXPECT_EQ(plate->gameObject().tag, "Plate");
+    EXPECT_EQ(plate->GatStateSteak(), 3) << "the steak went on ready";
+    EXPECT_TRUE(plate->GatStateSalad());
+
+    Container* roll = FoodIn(world.FindWithTag("RollsCollection"), "Point1");
+    ASSERT_NE(roll, nullptr);
+    EXPECT_NE(roll->GatStateSausage(), -1);
+
+    engine::GameObject* sausages = world.FindWithTag("SausagesCollection");
+    EXPECT_FALSE(sausages->FindChild("Point1")->GetComponent<PointInfo>()->Busy()) << "used";
+    EXPECT_TRUE(sausages->FindChild("Point2")->GetComponent<PointInfo>()->Busy()) << "still cooking";
+    EXPECT_FALSE(world.FindWithTag("SteakCollection")->FindChild("Point1")->GetComponent<PointInfo>()->Busy());
+    loop.Finish();
+}
+
+}  // namespace

@@ -4,9 +4,13 @@
 
 #include "analytics/face_book_main.h"
 #include "audio/audio_registry.h"
+#include "audio/audio_sound.h"
+#include "audio/chack_box_sound.h"
 #include "core/game_sattings.h"
 #include "engine/log.h"
 #include "kitchen/trash.h"
+#include "presentation/font_my.h"
+#include "presentation/screen_layout.h"
 #include "engine/world.h"
 #include "presentation/text_hooks.h"
 #include "scenes/scene_kit.h"
@@ -43,6 +47,13 @@ void Analytics(engine::World& world) {
 
 void RegisterGameScenes(engine::World& world) {
     InstallTextHooks();
+    FontMy::AddAudioSound = [](engine::GameObject& o) { o.AddComponent<AudioSound>(); };
+    CameraSetPosition::SetPositionSoundSwitch = [](engine::World& w) {
+        if (auto* button = w.FindObjectOfType<ChackBoxSound>()) {
+            button->SetPosition();
+            button->ChackState();
+        }
+    };
     Trash::SetTextStr = [](engine::GameObject& text, const std::string& str) { SetFloatingText(text, str); };
     InstallAudioRegistry(world);
     world.RegisterScene(kGameplay, BuildTest2d);

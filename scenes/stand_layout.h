@@ -81,14 +81,18 @@ inline constexpr engine::Color kChargeTextColor{0.92f, 0.2f, 0.16f, 1};
 
 // Front row: where food is put together and fries wait.
 inline constexpr float kFrontRowY = -208;
-inline constexpr float kRollSlotsX[] = {-355, -250, -145};
-inline constexpr float kBunSlotsX[] = {-35, 75, 185};
-inline constexpr float kPlateSlotsX[] = {-35, 90, 215};
-inline constexpr float kFriesSlotsX[] = {270, 330};
+// The middle stays free for the sound button, which stands on the bottom edge.
+inline constexpr float kRollSlotsX[] = {-375, -280, -185};
+inline constexpr float kBunSlotsX[] = {-88, 90, 200};
+inline constexpr float kPlateSlotsX[] = {-95, 97, 217};
+inline constexpr float kFriesSlotsX[] = {305, 365};
 // Sauce bottles: their holders are moved to the bottom screen corners; the
 // bottle sits this far inside the corner.
 inline constexpr float kBottleY = -200;
 inline constexpr float kBottleInset = 38;
+
+inline constexpr float kSoundButtonSide = 64;
+inline constexpr float kMusicSeconds = 12.8f;
 
 // Camera reference points: the design's left and right edge and its bottom line.
 inline constexpr Vec3 kX1{-kDesignWidth / 2, kBottom, 0};

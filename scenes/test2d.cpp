@@ -3,7 +3,9 @@
 #include <string>
 #include <tuple>
 
+#include "audio/audio.h"
 #include "audio/audio_sound.h"
+#include "audio/chack_box_sound.h"
 #include "core/game_sattings.h"
 #include "customers/find_people_dream.h"
 #include "kitchen/move_component.h"
@@ -237,6 +239,26 @@ void BuildTools(World& world) {
     prefabs_tools::MakeGorchica(world, {layout::kDesignWidth / 2, layout::kBottleY, bottleZ}, layout::kBottleInset);
 }
 
+// The day's music and the three-state sound button at the bottom of the screen.
+void BuildSound(World& world) {
+    GameObject* music = world.CreateObject("Music");
+    auto* source = music->AddComponent<engine::AudioSource>();
+    source->clip = engine::MakeClip("music", "sounds/menu_music_loop.wav", layout::kMusicSeconds);
+    source->loop = true;
+    source->playOnAwake = false;  // the sound switches start it
+    music->AddComponent<Audio>()->Source = source;
+
+    GameObject* button = world.CreateObject("SoundSwitch");
+    button->AddComponent<engine::MeshFilter>();
+    button->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(PictureMaterial("ui/sound_music_and_sound.svg"));
+    button->AddComponent<SampleSprite>()->zero = {0.5f, 0};  // stands on the bottom edge of the screen
+    TapArea(*button, {layout::kSoundButtonSide, layout::kSoundButtonSide}, {0, layout::kSoundButtonSide / 2});
+    auto* sw = button->AddComponent<ChackBoxSound>();
+    sw->ChackStateMusicAndSound = PictureMaterial("ui/sound_music_and_sound.svg");
+    sw->ChackStateSound = PictureMaterial("ui/sound_only.svg");
+    sw->ChackStateOff = PictureMaterial("ui/sound_off.svg");
+}
+
 }  // namespace
 
 void BuildTest2d(World& world) {
@@ -246,6 +268,7 @@ void BuildTest2d(World& world) {
     BuildTrays(world);
     BuildDrinks(world);
     BuildTools(world);
+    BuildSound(world);
     world.CreateObject("LoadLevel")->AddComponent<LoadLevel>();
     world.EndBuild();
 }

@@ -1,0 +1,86 @@
+// The counters of other menus, played through the pointer: a burger with
+// mustard, fries from the fryer, and a burnt sausage into the trash.
+#include <gtest/gtest.h>
+
+#include "core/game_sattings.h"
+#include "kitchen/change_color_obj.h"
+#include "kitchen/container.h"
+#include "kitchen/point_info.h"
+#include "presentation/font_my.h"
+#include "progress/account_controller.h"
+#include "scene_driver.h"
+
+namespace {
+
+engine::GameObject* ItemIn(engine::GameObject* slot) {
+    return slot && slot->children().size() == 1 ? slot->children()[0] : nullptr;
+}
+
+TEST(KitchenScene, ABurgerWithMustardOnLevel31) {
+    SceneDriver game(31);
+    engine::GameObject* buns = game.world.FindWithTag("ButtonsCollection");
+    engine::GameObject* patties = game.world.FindWithTag("MeatsCollection");
+    engine::GameObject* mustard = game.world.FindWithTag("Gorchica");
+    ASSERT_TRUE(buns && patties && mustard);
+
+    game.Tap(*buns);
+    engine::GameObject* bun = ItemIn(buns->FindChild("Point1"));
+    ASSERT_NE(bun, nullptr);
+    EXPECT_EQ(bun->tag, "Button");
+    game.Tap(*patties);
+    engine::GameObject* patty = ItemIn(patties->FindChild("Point1"));
+    ASSERT_NE(patty, nullptr);
+    game.Seconds(8);
+    game.Drag(*patty, *bun);
+    game.Drag(*mustard, *bun);
+
+    auto* burger = bun->GetComponent<Container>();
+    EXPECT_EQ(burger->GatStateMeat(), 3);
+    EXPECT_EQ(burger->GatStateGorchica(), 1);
+    EXPECT_EQ(burger->GatStateKetchup(), -1);
+    // The top bun sits where the burger layout puts it for a patty with mustard.
+    EXPECT_FLOAT_EQ(bun->FindChild("TopBread")->localPosition.y, 15);
+}
+
+TEST(KitchenScene, TheFryerFillsTheFriesSlotsOnLevel25) {
+    SceneDriver game(25);
+    engine::GameObject* fryer = game.world.FindWithTag("PotatoesCollection");
+    ASSERT_NE(fryer, nullptr);
+    const std::vector<engine::GameObject*> slots = game.world.FindObjectsWithTag("PointFrenchFries");
+    ASSERT_EQ(slots.size(), 2u);
+    game.Tap(*fryer);
+    EXPECT_EQ(ItemIn(slots[0]), nullptr) << "frying takes a while";
+    game.Seconds(4);
+    for (engine::GameObject* slot : slots) {
+        engine::GameObject* fries = ItemIn(slot);
+        ASSERT_NE(fries, nullptr);
+        EXPECT_EQ(fries->tag, "FrenchFries");
+    }
+
+    // A portion dragged away and let go over nothing goes back to its place.
+    engine::GameObject* fries = ItemIn(slots[0]);
+    game.Drag(*fries, engine::Vec3{0, 100, 0});
+    EXPECT_EQ(fries->position(), slots[0]->position());
+}
+
+TEST(KitchenScene, ABurntSausageGoesIntoTheTrashForACharge) {
+    SceneDriver game(1);
+    GameSattings::AccountController()->AddMony(10);
+    engine::GameObject* sausages = game.world.FindWithTag("SausagesCollection");
+    engine::GameObject* trash = game.world.FindWithTag("Trash");
+    ASSERT_TRUE(sausages && trash);
+    game.Tap(*sausages);
+    engine::GameObject* slot = sausages->FindChild("Point1");
+    engine::GameObject* sausage = ItemIn(slot);
+    ASSERT_NE(sausage, nullptr);
+    game.Seconds(20);
+    EXPECT_EQ(sausage->GetComponent<ChangeColorObj>()->currentState, 4) << "burnt";
+
+    game.Drag(*sausage, *trash);
+    game.Frames(1);
+    EXPECT_FALSE(slot->GetComponent<PointInfo>()->Busy());
+    EXPECT_TRUE(slot->children().empty());
+    EXPECT_EQ(GameSattings::AccountController()->Mony(), 9) << "a lone sausage costs 1";
+}
+
+}  // namespace

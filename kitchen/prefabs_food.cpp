@@ -1,6 +1,5 @@
 #include "kitchen/prefabs_food.h"
 
-#include <map>
 #include <memory>
 #include <string_view>
 
@@ -16,6 +15,7 @@
 #include "kitchen/prefabs_tools.h"
 #include "kitchen/selected_item.h"
 #include "kitchen/smock.h"
+#include "presentation/pictures.h"
 #include "presentation/sample_sprite.h"
 
 namespace kitchen {
@@ -25,28 +25,6 @@ using engine::Vec2;
 using engine::Vec3;
 
 namespace {
-
-// One material per picture for the whole run. Whoever changes a look (the
-// highlight, the grill, a food item taking a grilled look) works on its own copy.
-engine::MaterialRef Art(std::string_view asset) {
-    static std::map<std::string, engine::MaterialRef, std::less<>> cache;
-    auto it = cache.find(asset);
-    if (it != cache.end()) return it->second;
-    engine::MaterialRef m = engine::MakeMaterial(std::string(asset), engine::Assets::SvgTexture(asset));
-    cache.emplace(std::string(asset), m);
-    return m;
-}
-
-Vec2 ArtSize(std::string_view asset) {
-    const engine::Texture* t = engine::Assets::SvgTexture(asset);
-    return {static_cast<float>(t->width), static_cast<float>(t->height)};
-}
-
-void ShowArt(GameObject& o, std::string_view asset, Vec2 pivot = {0.5f, 0.5f}) {
-    o.AddComponent<engine::MeshFilter>();
-    o.AddComponent<engine::MeshRenderer>()->SetSharedMaterial(Art(asset));
-    o.AddComponent<SampleSprite>()->zero = pivot;
-}
 
 // World z at which the n-th hidden layer waits so that it lands at its place
 // in the stack (a tenth of the depth, in front).
@@ -70,7 +48,7 @@ void BuildParts(GameObject& root, const std::vector<PartDef>& parts, float stand
         GameObject* o = root.world().CreateObject(p.name, &root);
         o->localPosition = {p.at.x, p.at.y, p.worldZ - standZ};
         if (p.highlighted) o->tag = "Selected";
-        ShowArt(*o, p.asset, p.pivot);
+        ShowPicture(*o, p.asset, p.pivot);
     }
 }
 
@@ -151,7 +129,7 @@ void AddSmoke(GameObject& root, float height) {
     emitter->velocity = {4, 34, 0};
     emitter->startSize = 12;
     emitter->endSize = 34;
-    emitter->material = Art("kitchen/smoke.svg");
+    emitter->material = PictureMaterial("kitchen/smoke.svg");
     smoke->AddComponent<Smock>();
 }
 
@@ -201,7 +179,7 @@ engine::TemplateRef HotDogRollTemplate(const FoodItemOptions& options) {
             Hidden("Gorchica", "kitchen/mustard_strip.svg", {3, 25}, 4),
             {"BottomRoll", "kitchen/roll_bottom.svg", {0, 0}, kFrontZ, {0.5f, 0.5f}, true},
         };
-        const Vec2 size = ArtSize("kitchen/roll_bottom.svg");
+        const Vec2 size = PictureSize("kitchen/roll_bottom.svg");
         BuildFoodItem(root, kRollTag, parts, {size.x, size.y + 20}, {0, 8}, options);
     });
 }
@@ -223,7 +201,7 @@ engine::TemplateRef BurgerBunTemplate(const FoodItemOptions& options) {
             // Open until the patty goes in.
             {"TopBread", "kitchen/bun_top.svg", {0, 7}, kFrontZ, {0.5f, 0.15f}, true},
         };
-        const Vec2 size = ArtSize("kitchen/bun_bottom.svg");
+        const Vec2 size = PictureSize("kitchen/bun_bottom.svg");
         BuildFoodItem(root, kBunTag, parts, {size.x, 95}, {0, 2.5f}, options);
     });
 }
@@ -239,7 +217,7 @@ engine::TemplateRef PlateTemplate(const FoodItemOptions& options) {
             Hidden("Egg", "kitchen/egg_fried.svg", {30, 9}, 4),
             Hidden("Onion", "kitchen/onion_raw.svg", {22, 15}, 5),
         };
-        const Vec2 size = ArtSize("kitchen/plate.svg");
+        const Vec2 size = PictureSize("kitchen/plate.svg");
         BuildFoodItem(root, kPlateTag, parts, {size.x, size.y + 10}, {0, 5}, options);
     });
 }
@@ -249,8 +227,8 @@ engine::TemplateRef GrilledTemplate(Grilled kind, const IngredientOptions& optio
         const GrilledArt art = ArtOf(kind);
         const char* picture = kind == Grilled::Onion ? "kitchen/onion_raw.svg" : art.looks[0];
         root.tag = kGrilledTag;
-        ShowArt(root, picture);
-        const Vec2 size = ArtSize(picture);
+        ShowPicture(root, picture);
+        const Vec2 size = PictureSize(picture);
         root.AddComponent<engine::Collider>()->size = size;
 
         auto* cook = root.AddComponent<ChangeColorObj>();
@@ -258,8 +236,8 @@ engine::TemplateRef GrilledTemplate(Grilled kind, const IngredientOptions& optio
             cook->StateColors = OnionColours();
             cook->Materials.assign(OnionColours().size(), nullptr);  // every state tints
         } else {
-            for (const char* look : art.looks) cook->Materials.push_back(Art(look));
-            cook->BlickMaterial = Art(art.blink);
+            for (const char* look : art.looks) cook->Materials.push_back(PictureMaterial(look));
+            cook->BlickMaterial = PictureMaterial(art.blink);
         }
         cook->Ready = options.sounds.ready;
         cook->Grill = options.sounds.grill;
@@ -273,8 +251,8 @@ engine::TemplateRef GrilledTemplate(Grilled kind, const IngredientOptions& optio
 
 engine::TemplateRef SaladTemplate(const IngredientOptions& options) {
     return engine::MakeTemplate("Salad", [options](GameObject& root) {
-        ShowArt(root, "kitchen/salad.svg");
-        root.AddComponent<engine::Collider>()->size = ArtSize("kitchen/salad.svg");
+        ShowPicture(root, "kitchen/salad.svg");
+        root.AddComponent<engine::Collider>()->size = PictureSize("kitchen/salad.svg");
         MakeDraggableIngredient(root, StatesContainer::Salad, options);
         if (options.decorate) options.decorate(root);
     });

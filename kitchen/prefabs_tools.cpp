@@ -1,7 +1,5 @@
 #include "kitchen/prefabs_tools.h"
 
-#include <map>
-
 #include "customers/find_people_dream.h"
 #include "engine/assets.h"
 #include "engine/audio.h"
@@ -15,6 +13,7 @@
 #include "kitchen/point_info.h"
 #include "kitchen/potatoes.h"
 #include "kitchen/trash.h"
+#include "presentation/pictures.h"
 #include "presentation/sample_sprite.h"
 
 namespace prefabs_tools {
@@ -23,37 +22,6 @@ namespace {
 
 using engine::GameObject;
 using engine::Vec3;
-
-// One shared material per picture for the whole run.
-engine::MaterialRef PictureMaterial(const std::string& asset) {
-    static std::map<std::string, engine::MaterialRef, std::less<>> cache;
-    auto it = cache.find(asset);
-    if (it != cache.end()) return it->second;
-    engine::MaterialRef m = engine::MakeMaterial(asset, engine::Assets::SvgTexture(asset));
-    cache.emplace(asset, m);
-    return m;
-}
-
-// Shows `asset` on `o` as a quad of the picture's pixel size, centred on it.
-void ShowPicture(GameObject& o, const std::string& asset) {
-    o.AddComponent<engine::MeshFilter>();
-    o.AddComponent<engine::MeshRenderer>()->SetSharedMaterial(PictureMaterial(asset));
-    o.AddComponent<SampleSprite>();
-}
-
-GameObject* Picture(engine::World& world, GameObject* parent, std::string name, const std::string& asset,
-                    Vec3 localPosition) {
-    GameObject* o = world.CreateObject(std::move(name), parent);
-    o->localPosition = localPosition;
-    ShowPicture(*o, asset);
-    return o;
-}
-
-// A collider over the whole picture.
-void TapArea(GameObject& o, const std::string& asset) {
-    const engine::Texture* tex = engine::Assets::SvgTexture(asset);
-    o.AddComponent<engine::Collider>()->size = {static_cast<float>(tex->width), static_cast<float>(tex->height)};
-}
 
 template <class Bottle>
 GameObject* MakeBottle(engine::World& world, Vec3 holderPosition, float inset, const char* holderName,

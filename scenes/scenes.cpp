@@ -13,7 +13,7 @@
 #include "presentation/screen_layout.h"
 #include "engine/world.h"
 #include "presentation/text_hooks.h"
-#include "scenes/scene_kit.h"
+#include "presentation/pictures.h"
 #include "scenes/test2d.h"
 
 namespace scenes {

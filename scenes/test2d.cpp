@@ -17,7 +17,7 @@
 #include "presentation/sample_sprite.h"
 #include "presentation/screen_layout.h"
 #include "presentation/text_hooks.h"
-#include "scenes/scene_kit.h"
+#include "presentation/pictures.h"
 #include "scenes/scenes.h"
 #include "scenes/stand_layout.h"
 #include "scenes/test2d.h"

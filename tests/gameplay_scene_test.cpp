@@ -14,11 +14,14 @@
 
 namespace {
 
-const std::vector<std::string> kEquipment = {
-    "FishCollection", "MushroomsCollection", "SteakCollection", "EggCollection", "DisheCollection",
-    "MeatsCollection", "ButtonsCollection", "SausagesCollection", "RollsCollection", "PotatoesCollection",
-    "OnionsCollection", "Pans", "Ketchup", "Gorchica", "Salads", "CocaCollas", "Coffees", "Banans", "Candys",
-    "Carrots"};
+// Every tag the level set-up may remove.
+std::vector<std::string> Equipment() {
+    std::vector<std::string> tags;
+    for (const GameSattings::RemovalRule& rule : GameSattings::RemovalRules())
+        for (const char* tag : rule.tags) tags.emplace_back(tag);
+    return tags;
+}
+const std::vector<std::string> kEquipment = Equipment();
 
 struct GameplayScene : ::testing::Test {
     ScopedDataDir data;

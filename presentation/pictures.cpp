@@ -1,12 +1,10 @@
-#include "scenes/scene_kit.h"
+#include "presentation/pictures.h"
 
 #include <map>
 
 #include "engine/assets.h"
 #include "engine/world.h"
 #include "presentation/sample_sprite.h"
-
-namespace scenes {
 
 engine::MaterialRef PictureMaterial(std::string_view asset) {
     static std::map<std::string, engine::MaterialRef, std::less<>> cache;
@@ -17,22 +15,33 @@ engine::MaterialRef PictureMaterial(std::string_view asset) {
     return m;
 }
 
+engine::Vec2 PictureSize(std::string_view asset) {
+    const engine::Texture* t = engine::Assets::SvgTexture(asset);
+    return {static_cast<float>(t->width), static_cast<float>(t->height)};
+}
+
+SampleSprite* ShowPicture(engine::GameObject& o, std::string_view asset, engine::Vec2 pivot) {
+    o.AddComponent<engine::MeshFilter>();
+    o.AddComponent<engine::MeshRenderer>()->SetSharedMaterial(PictureMaterial(asset));
+    auto* sprite = o.AddComponent<SampleSprite>();
+    sprite->zero = pivot;
+    return sprite;
+}
+
 engine::GameObject* Picture(engine::World& world, engine::GameObject* parent, std::string name,
                             std::string_view asset, engine::Vec3 localPosition, float scale) {
     engine::GameObject* o = world.CreateObject(std::move(name), parent);
     o->localPosition = localPosition;
     o->localScale = {scale, scale, 1};
-    o->AddComponent<engine::MeshFilter>();
-    o->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(PictureMaterial(asset));
-    o->AddComponent<SampleSprite>();
+    ShowPicture(*o, asset);
     return o;
 }
 
-engine::Collider* TapArea(engine::GameObject& object, engine::Vec2 size, engine::Vec2 center) {
-    auto* c = object.AddComponent<engine::Collider>();
+engine::Collider* TapArea(engine::GameObject& o, engine::Vec2 size, engine::Vec2 center) {
+    auto* c = o.AddComponent<engine::Collider>();
     c->size = size;
     c->center = center;
     return c;
 }
 
-}  // namespace scenes
+engine::Collider* TapArea(engine::GameObject& o, std::string_view asset) { return TapArea(o, PictureSize(asset)); }

@@ -7,10 +7,6 @@
 
 namespace {
 
-engine::GameObject* OnlyChildOf(engine::GameObject* slot) {
-    return slot && slot->children().size() == 1 ? slot->children()[0] : nullptr;
-}
-
 TEST(HotDogScene, RollSausageAndKetchupMakeAHotDog) {
     SceneDriver game(2);
     engine::GameObject* rolls = game.world.FindWithTag("RollsCollection");
@@ -20,13 +16,13 @@ TEST(HotDogScene, RollSausageAndKetchupMakeAHotDog) {
 
     game.Tap(*rolls);
     engine::GameObject* rollSlot = rolls->FindChild("Point1");
-    engine::GameObject* roll = OnlyChildOf(rollSlot);
+    engine::GameObject* roll = ItemIn(rollSlot);
     ASSERT_NE(roll, nullptr) << "a tap on the tray puts a roll in the first slot";
     EXPECT_EQ(roll->tag, "Roll");
 
     game.Tap(*sausages);
     engine::GameObject* grillSlot = sausages->FindChild("Point1");
-    engine::GameObject* sausage = OnlyChildOf(grillSlot);
+    engine::GameObject* sausage = ItemIn(grillSlot);
     ASSERT_NE(sausage, nullptr);
     EXPECT_TRUE(grillSlot->GetComponent<PointInfo>()->Busy());
 

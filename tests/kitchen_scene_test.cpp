@@ -12,10 +12,6 @@
 
 namespace {
 
-engine::GameObject* ItemIn(engine::GameObject* slot) {
-    return slot && slot->children().size() == 1 ? slot->children()[0] : nullptr;
-}
-
 TEST(KitchenScene, ABurgerWithMustardOnLevel31) {
     SceneDriver game(31);
     engine::GameObject* buns = game.world.FindWithTag("ButtonsCollection");

@@ -8,17 +8,15 @@
 #include "kitchen/container.h"
 #include "kitchen/point_info.h"
 #include "platform/null/null_platform.h"
-#include "scenes/scenes.h"
-#include "temp_data_dir.h"
+#include "scene_driver.h"
 
 namespace {
 
 const std::string kPlateReplay = std::string(SNACK_SOURCE_DIR) + "/tests/data/level41_plate.rec";
 
 Container* FoodIn(engine::GameObject* tray, const char* slot) {
-    engine::GameObject* s = tray ? tray->FindChild(slot) : nullptr;
-    if (!s || s->children().size() != 1) return nullptr;
-    return s->children()[0]->GetComponent<Container>();
+    engine::GameObject* item = ItemIn(tray ? tray->FindChild(slot) : nullptr);
+    return item ? item->GetComponent<Container>() : nullptr;
 }
 
 TEST(ReplayScene, TheLevel41RecordingEndsWithAPlateAHotDogAndASausageOnTheGrill) {

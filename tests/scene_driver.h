@@ -9,6 +9,11 @@
 #include "scenes/scenes.h"
 #include "temp_data_dir.h"
 
+// The one object a counter slot holds, or none.
+inline engine::GameObject* ItemIn(const engine::GameObject* slot) {
+    return slot && slot->children().size() == 1 ? slot->children()[0] : nullptr;
+}
+
 struct SceneDriver {
     static constexpr float kFrame = 1.0f / 60;
     ScopedDataDir data;

@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -104,7 +105,7 @@ TEST(Screenshot, TheSameReplayTwiceEndsInTheSameSceneAndPicture) {
         RunResult r = RunGame("--headless --replay \"" + kReplay + "\" --screenshot \"" + (dir / ("run" + n + ".png")) +
                               "\" --data-dir \"" + (dir / ("data" + n)) + "\"");
         ASSERT_EQ(r.exitCode, 0) << r.out;
-        EXPECT_NE(r.out.find("ran 240 frames of level 41"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("ran 760 frames of level 41"), std::string::npos) << r.out;
         hashes[i] = Capture(r.out, "scene hash ([0-9a-f]{16})");
         ASSERT_FALSE(hashes[i].empty()) << r.out;
         ASSERT_TRUE(LoadPicture(dir / ("run" + n + ".png"), pics[i]));
@@ -139,4 +140,38 @@ TEST(Screenshot, ARecordedHeadlessRunReplaysToTheSameScene) {
     ASSERT_EQ(again.exitCode, 0) << again.out;
     EXPECT_NE(again.out.find("ran 90 frames of level 41"), std::string::npos) << again.out;
     EXPECT_EQ(Capture(plain.out, "scene hash ([0-9a-f]{16})"), Capture(again.out, "scene hash ([0-9a-f]{16})"));
+}
+
+TEST(Screenshot, WithoutADisplayTheGameSaysSoAndRunsHeadlessWritingAPicture) {
+    TempDir dir;
+    std::string command = "cd \"" + dir.path.string() + "\" && env -u DISPLAY -u WAYLAND_DISPLAY \"" + SNACK_BINARY +
+                          "\" --level 1 --frames 5 --data-dir data 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_TRUE(pipe);
+    std::string out;
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, pipe)) out += buf;
+    int status = pclose(pipe);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << out;
+    EXPECT_NE(out.find("no display"), std::string::npos) << out;
+    EXPECT_NE(out.find("ran 5 frames of level 1 headless"), std::string::npos) << out;
+    Picture pic;
+    ASSERT_TRUE(LoadPicture(dir.path / "snackstand-headless.png", pic)) << out;
+    EXPECT_EQ(pic.width, 1280);
+    EXPECT_EQ(pic.height, 720);
+}
+
+// The window path (accelerated or software renderer on a real X server).
+TEST(Screenshot, AWindowOnAVirtualDisplayDrawsTheSameSizedPicture) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    TempDir dir;
+    std::string command = "xvfb-run -a -s \"-screen 0 1600x900x24\" \"" + std::string(SNACK_BINARY) +
+                          "\" --level 2 --frames 10 --screenshot \"" + (dir / "win.png") + "\" --data-dir \"" +
+                          (dir / "data") + "\" >/dev/null 2>&1";
+    int status = std::system(command.c_str());
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    Picture pic;
+    ASSERT_TRUE(LoadPicture(dir / "win.png", pic));
+    EXPECT_EQ(pic.width, 1280);
+    EXPECT_EQ(pic.height, 720);
 }

@@ -399,6 +399,9 @@ bool SdlPlatform::HandleEvent(World& world, const SDL_Event& ev) {
         }
         UpdatePause(world);
         break;
+    case SDL_RENDER_DEVICE_RESET:
+        textures_->Clear();  // the pictures went with the device; they are made again when drawn
+        break;
     case SDL_MOUSEMOTION:
         if (ev.motion.which != SDL_TOUCH_MOUSEID)
             SendPointer(world, PointerEvent::Kind::Move, ToScreen(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)));
@@ -547,10 +550,14 @@ void SdlPlatform::Draw(const DrawList& list) {
 }
 
 void SdlPlatform::Present(const DrawList& list) {
-    Draw(list);
-    SDL_RenderPresent(renderer_);
     last_ = list;  // vectors keep their capacity: no allocation once the scene settles
     presented_ = true;
+    if (minimised_ && !config_.headless) {
+        SDL_Delay(kFramePacingMs);  // nobody sees it: rest instead of drawing
+        return;
+    }
+    Draw(list);
+    SDL_RenderPresent(renderer_);
     if (!config_.headless && !vsync_) {
         std::uint64_t now = SDL_GetTicks64();
         std::uint64_t since = now - lastPresentTicks_;

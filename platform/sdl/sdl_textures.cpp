@@ -33,7 +33,6 @@ SdlTextures::SdlTextures(SDL_Renderer* renderer) : renderer_(renderer) {}
 
 SdlTextures::~SdlTextures() {
     Clear();
-    if (placeholder_) SDL_DestroyTexture(placeholder_);
     for (auto& [path, font] : fonts_) TTF_CloseFont(font);
 }
 
@@ -41,6 +40,8 @@ void SdlTextures::Clear() {
     for (auto& [tex, entry] : rasters_)
         for (Raster& r : entry.rasters) SDL_DestroyTexture(r.texture);
     rasters_.clear();
+    if (placeholder_) SDL_DestroyTexture(placeholder_);
+    placeholder_ = nullptr;
 }
 
 std::size_t SdlTextures::rasterCount() const {

@@ -30,7 +30,7 @@ public:
     // The SDL texture for `texture` drawn at `zoom` screen pixels per texture
     // pixel. Never null: a picture that can't be made is a magenta placeholder.
     SDL_Texture* Get(const Texture& texture, float zoom);
-    // Frees every raster (the fonts stay open).
+    // Frees every raster and the placeholder (the fonts stay open).
     void Clear();
 
     // Size of a glyph at a pixel height: its advance and exactly `pixelHeight`.

@@ -123,13 +123,16 @@ TEST_F(SdlFixture, SvgPicturesAreRasterisedAndTintedByTheMaterialColour) {
     ASSERT_EQ(tex->width, 10);
     Quad("plain", {-80, 0, 0}, 80, 80, engine::MakeMaterial("plain", tex));
     Quad("tinted", {80, 0, 0}, 80, 80, engine::MakeMaterial("tinted", tex, {1, 0, 0, 1}));
+    std::ofstream(dir / "far.svg") << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"/>";
+    Quad("parked far away", {5000, 0, 0}, 80, 80, engine::MakeMaterial("far", engine::Assets::SvgTexture("far.svg")));
     Draw();
     engine::Assets::SetRoot(oldRoot);
     EXPECT_EQ(At(80 - 20, 90), (Rgb{255, 255, 255}));  // left half of the picture on the left
     EXPECT_EQ(At(80 + 20, 90), (Rgb{0, 255, 0}));
     EXPECT_EQ(At(240 - 20, 90), (Rgb{255, 0, 0}));      // white tinted red
     EXPECT_EQ(At(240 + 20, 90), (Rgb{0, 0, 0}));        // green tinted red
-    // Drawn 8 times its size, it was rasterised for that size (once).
+    // Drawn 8 times its size, it was rasterised for that size (once); the
+    // picture off the screen was not made at all.
     EXPECT_EQ(platform->textures().rasterisations(), 1u);
     EXPECT_FALSE(engine::Log::Contains(engine::LogLevel::Warning, "half.svg"));
     std::filesystem::remove_all(dir);

@@ -338,3 +338,31 @@ TEST(SdlPlatformLarge, ATurnedPictureLargerThanTheScreenDrawsWhole) {
         }
     EXPECT_EQ(off, 0) << "pixels not covered by the picture";
 }
+
+TEST_F(SdlFixture, AResizedWindowResizesTheWorldsScreenAndTheFrame) {
+    if (!platform->window()) GTEST_SKIP() << "the headless driver gave no window";
+    SDL_SetWindowSize(platform->window(), 400, 300);
+    EXPECT_TRUE(platform->PollEvents(world));
+    EXPECT_EQ(world.screenWidth(), 400);
+    EXPECT_EQ(world.screenHeight(), 300);
+    EXPECT_EQ(platform->width(), 400);
+    world.Step(1.0f / 60);
+    engine::BuildDrawList(world, list);
+    platform->Present(list);
+    ASSERT_TRUE(platform->ReadFrame(rgb, fw, fh));
+    EXPECT_EQ(fw, 400);
+    EXPECT_EQ(fh, 300);
+}
+
+// A replay keeps the recorded screen size; a window of another shape shows it
+// whole, fitted in with bars.
+TEST_F(SdlFixture, AScreenOfAnotherShapeIsFittedInWithBars) {
+    world.FindByName("Camera")->GetComponent<engine::Camera>()->background = {0, 0, 1, 1};
+    world.SetScreenSize(kW * 2, kH);  // twice as wide as the frame
+    Quad("red", {300, 0, 0}, 40, 40, engine::MakeMaterial("red", nullptr, {1, 0, 0, 1}));
+    Draw();
+    EXPECT_EQ(At(160, 5), (Rgb{0, 0, 0}));           // bar below
+    EXPECT_EQ(At(160, kH - 5), (Rgb{0, 0, 0}));      // bar above
+    EXPECT_EQ(At(40, 90), (Rgb{0, 0, 255}));         // the scene's background
+    EXPECT_EQ(At(160 + 150, 90), (Rgb{255, 0, 0}));  // world x 300 at half scale
+}

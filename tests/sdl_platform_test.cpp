@@ -123,13 +123,16 @@ TEST_F(SdlFixture, SvgPicturesAreRasterisedAndTintedByTheMaterialColour) {
     ASSERT_EQ(tex->width, 10);
     Quad("plain", {-80, 0, 0}, 80, 80, engine::MakeMaterial("plain", tex));
     Quad("tinted", {80, 0, 0}, 80, 80, engine::MakeMaterial("tinted", tex, {1, 0, 0, 1}));
+    std::ofstream(dir / "far.svg") << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"/>";
+    Quad("parked far away", {5000, 0, 0}, 80, 80, engine::MakeMaterial("far", engine::Assets::SvgTexture("far.svg")));
     Draw();
     engine::Assets::SetRoot(oldRoot);
     EXPECT_EQ(At(80 - 20, 90), (Rgb{255, 255, 255}));  // left half of the picture on the left
     EXPECT_EQ(At(80 + 20, 90), (Rgb{0, 255, 0}));
     EXPECT_EQ(At(240 - 20, 90), (Rgb{255, 0, 0}));      // white tinted red
     EXPECT_EQ(At(240 + 20, 90), (Rgb{0, 0, 0}));        // green tinted red
-    // Drawn 8 times its size, it was rasterised for that size (once).
+    // Drawn 8 times its size, it was rasterised for that size (once); the
+    // picture off the screen was not made at all.
     EXPECT_EQ(platform->textures().rasterisations(), 1u);
     EXPECT_FALSE(engine::Log::Contains(engine::LogLevel::Warning, "half.svg"));
     std::filesystem::remove_all(dir);
@@ -334,4 +337,32 @@ TEST(SdlPlatformLarge, ATurnedPictureLargerThanTheScreenDrawsWhole) {
             off += !ok;
         }
     EXPECT_EQ(off, 0) << "pixels not covered by the picture";
+}
+
+TEST_F(SdlFixture, AResizedWindowResizesTheWorldsScreenAndTheFrame) {
+    if (!platform->window()) GTEST_SKIP() << "the headless driver gave no window";
+    SDL_SetWindowSize(platform->window(), 400, 300);
+    EXPECT_TRUE(platform->PollEvents(world));
+    EXPECT_EQ(world.screenWidth(), 400);
+    EXPECT_EQ(world.screenHeight(), 300);
+    EXPECT_EQ(platform->width(), 400);
+    world.Step(1.0f / 60);
+    engine::BuildDrawList(world, list);
+    platform->Present(list);
+    ASSERT_TRUE(platform->ReadFrame(rgb, fw, fh));
+    EXPECT_EQ(fw, 400);
+    EXPECT_EQ(fh, 300);
+}
+
+// A replay keeps the recorded screen size; a window of another shape shows it
+// whole, fitted in with bars.
+TEST_F(SdlFixture, AScreenOfAnotherShapeIsFittedInWithBars) {
+    world.FindByName("Camera")->GetComponent<engine::Camera>()->background = {0, 0, 1, 1};
+    world.SetScreenSize(kW * 2, kH);  // twice as wide as the frame
+    Quad("red", {300, 0, 0}, 40, 40, engine::MakeMaterial("red", nullptr, {1, 0, 0, 1}));
+    Draw();
+    EXPECT_EQ(At(160, 5), (Rgb{0, 0, 0}));           // bar below
+    EXPECT_EQ(At(160, kH - 5), (Rgb{0, 0, 0}));      // bar above
+    EXPECT_EQ(At(40, 90), (Rgb{0, 0, 255}));         // the scene's background
+    EXPECT_EQ(At(160 + 150, 90), (Rgb{255, 0, 0}));  // world x 300 at half scale
 }

@@ -501,10 +501,7 @@ void SdlPlatform::Draw(const DrawList& list) {
                 verts[i].tex_coord.y = dv.uv.y;
                 verts[i].color = color;
             }
-            SDL_Texture* tex = nullptr;
-            if (cmd.texture) tex = textures_->Get(*cmd.texture, CommandZoom(verts.data(), idx, cmd.indexCount, *cmd.texture));
-            if (cmd.vertexCount == 4 && DrawUprightRectangle(renderer_, verts.data(), tex, color)) continue;
-            // Off the screen altogether: not drawn.
+            // Off the screen altogether: not drawn, and its picture not made.
             float minX = verts[0].position.x, maxX = minX, minY = verts[0].position.y, maxY = minY;
             for (const SDL_Vertex& v : verts) {
                 minX = std::min(minX, v.position.x);
@@ -514,6 +511,9 @@ void SdlPlatform::Draw(const DrawList& list) {
             }
             const float sw = static_cast<float>(outW), sh = static_cast<float>(outH);
             if (maxX < 0 || maxY < 0 || minX > sw || minY > sh) continue;
+            SDL_Texture* tex = nullptr;
+            if (cmd.texture) tex = textures_->Get(*cmd.texture, CommandZoom(verts.data(), idx, cmd.indexCount, *cmd.texture));
+            if (cmd.vertexCount == 4 && DrawUprightRectangle(renderer_, verts.data(), tex, color)) continue;
             const SDL_Vertex* drawVerts = verts.data();
             int drawCount = static_cast<int>(cmd.vertexCount);
             const int* drawIdx = idx;

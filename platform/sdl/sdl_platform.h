@@ -55,6 +55,7 @@ public:
     bool audioOpen() const { return sdlMixer_.isOpen(); }
     const std::string& videoDriver() const { return videoDriver_; }
     SdlTextures& textures() { return *textures_; }
+    SDL_Window* window() const { return window_; }  // null when drawing into a picture of our own
 
     // Reads the last presented frame as RGB bytes, rows top-down.
     bool ReadFrame(std::vector<std::uint8_t>& rgb, int& w, int& h);

@@ -112,9 +112,11 @@ bool GameLoop::Frame() {
 
     world_.Step(dt);
     platform_.mixer().Advance(dt);
-    engine::BuildDrawList(world_, drawList_);
-    platform_.Present(drawList_);
     ++framesRun_;
+    if (!settings_.drawLastFrameOnly || Over()) {
+        engine::BuildDrawList(world_, drawList_);
+        platform_.Present(drawList_);
+    }
     return true;
 }
 

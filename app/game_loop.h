@@ -24,6 +24,9 @@ constexpr float kMaxFrameTime = 0.1f;
 struct LoopSettings {
     bool fixedStep = false;  // headless: kFixedFrameTime every frame
     int frameLimit = 0;      // frames to run; 0: until the platform closes or the game quits
+    // Draw only the run's last frame (what a screenshot shows): a headless run
+    // then simulates many times faster than real time.
+    bool drawLastFrameOnly = false;
 };
 
 class GameLoop {

@@ -126,6 +126,7 @@ int RunMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 
     LoopSettings settings;
     settings.fixedStep = headless;
+    settings.drawLastFrameOnly = headless;
     settings.frameLimit = o.frames > 0 ? o.frames : (headless && o.replay.empty() ? kDefaultHeadlessFrames : 0);
     auto loop = std::make_unique<GameLoop>(*world, *platform, settings, SteadySeconds);
     GameLoop* l = loop.get();

@@ -232,3 +232,22 @@ TEST(ReplayRecording, TheSceneHashFollowsPositionsAndNames) {
     b.world.FindByName("box")->name = "crate";
     EXPECT_NE(app::SceneHash(a.world), app::SceneHash(b.world));
 }
+
+TEST(ReplayRecording, AHeadlessRunCanDrawOnlyItsLastFrame) {
+    struct Case {
+        bool lastOnly;
+        std::size_t presented;
+    };
+    for (Case c : {Case{false, 4}, Case{true, 1}}) {
+        TestWorld t;
+        engine::NullPlatform platform;
+        app::LoopSettings settings;
+        settings.fixedStep = true;
+        settings.frameLimit = 4;
+        settings.drawLastFrameOnly = c.lastOnly;
+        app::GameLoop loop(t.world, platform, settings);
+        loop.Run();
+        EXPECT_EQ(loop.framesRun(), 4u);
+        EXPECT_EQ(platform.framesPresented, c.presented) << (c.lastOnly ? "last frame only" : "every frame");
+    }
+}

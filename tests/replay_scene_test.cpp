@@ -12,7 +12,7 @@
 
 namespace {
 
-const std::string kPlateReplay = std::string(SNACK_SOURCE_DIR) + "/tests/data/level41_plate.rec";
+const std::string kPlateReplay = std::string(SNACK_SOURCE_DIR) + "/tests/data/replay_level41.txt";
 
 Container* FoodIn(engine::GameObject* tray, const char* slot) {
     engine::GameObject* item = ItemIn(tray ? tray->FindChild(slot) : nullptr);

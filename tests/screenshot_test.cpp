@@ -105,7 +105,7 @@ TEST(Screenshot, TheSameReplayTwiceEndsInTheSameSceneAndPicture) {
         RunResult r = RunGame("--headless --replay \"" + kReplay + "\" --screenshot \"" + (dir / ("run" + n + ".png")) +
                               "\" --data-dir \"" + (dir / ("data" + n)) + "\"");
         ASSERT_EQ(r.exitCode, 0) << r.out;
-        EXPECT_NE(r.out.find("ran 760 frames of level 41"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("ran 600 frames of level 41"), std::string::npos) << r.out;
         hashes[i] = Capture(r.out, "scene hash ([0-9a-f]{16})");
         ASSERT_FALSE(hashes[i].empty()) << r.out;
         ASSERT_TRUE(LoadPicture(dir / ("run" + n + ".png"), pics[i]));

@@ -467,6 +467,11 @@ void SdlPlatform::Draw(const DrawList& list) {
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
         SDL_FRect area{offX, offY, listW * fit, listH * fit};
         SDL_RenderFillRectF(renderer_, &area);
+        // Pictures that reach past the recorded screen (a wide backdrop) stay
+        // inside it: the bars are not part of the scene.
+        const SDL_Rect clip{static_cast<int>(std::lround(offX)), static_cast<int>(std::lround(offY)),
+                            static_cast<int>(std::lround(listW * fit)), static_cast<int>(std::lround(listH * fit))};
+        SDL_RenderSetClipRect(renderer_, &clip);
     }
 
     std::vector<SDL_Vertex>& verts = scratch_->vertices;
@@ -547,6 +552,7 @@ void SdlPlatform::Draw(const DrawList& list) {
             }
         }
     }
+    if (bars) SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 void SdlPlatform::Present(const DrawList& list) {

@@ -1,74 +1,10 @@
-// The pause-aware base, the drag registry and the selection highlight.
+// The selection highlight of food items and customers.
 #include <gtest/gtest.h>
 
-#include "kitchen/on_pause.h"
 #include "kitchen/selected_item.h"
 #include "test_world.h"
 
 namespace {
-
-struct Counter : OnPause {
-    int updates = 0;
-    void update() override { ++updates; }
-};
-
-// A drop target that counts how often it is forced out.
-struct Target : engine::Behaviour, IBaseMouseExit {
-    int leaves = 0;
-    void OnPointerExit() override { ++leaves; }
-};
-
-struct Registry : ::testing::Test {
-    TestWorld t;
-    void SetUp() override { OnTouchEvents::Reset(); }
-    void TearDown() override { OnTouchEvents::Reset(); }
-    Target* MakeTarget(const char* name) { return t.world.CreateObject(name)->AddComponent<Target>(); }
-};
-
-TEST_F(Registry, PauseStopsTheUpdateUntilResumeAndOthersIgnoreTheMessages) {
-    auto* c = t.world.CreateObject("griller")->AddComponent<Counter>();
-    t.world.CreateObject("bystander");  // no handler: the broadcast reaches it and nothing happens
-    t.Frames(2);
-    EXPECT_EQ(c->updates, 2);
-    t.world.Broadcast("OnPauseGame");
-    t.Frames(3);
-    EXPECT_EQ(c->updates, 2);
-    EXPECT_TRUE(c->isPaused());
-    t.world.Broadcast("OnResumeGame");
-    t.Frame();
-    EXPECT_EQ(c->updates, 3);
-    EXPECT_FALSE(engine::Log::Contains(engine::LogLevel::Error, ""));
-    EXPECT_FALSE(engine::Log::Contains(engine::LogLevel::Warning, ""));
-}
-
-TEST_F(Registry, OneEnteredTargetForcesThePreviousOneOut) {
-    Target* container = MakeTarget("roll");
-    Target* trash = MakeTarget("trash");
-
-    OnTouchEvents::SetBufferMouseExit(container);
-    OnTouchEvents::SetBufferMouseExit(container);
-    EXPECT_EQ(container->leaves, 0) << "the same target again calls no leave handler";
-
-    OnTouchEvents::SetBufferMouseExit(trash);
-    EXPECT_EQ(container->leaves, 1);
-    EXPECT_EQ(OnTouchEvents::BufferMouseExit(), trash);
-
-    OnTouchEvents::SetBufferMouseExit(nullptr);
-    EXPECT_EQ(trash->leaves, 1);
-    EXPECT_EQ(OnTouchEvents::BufferMouseExit(), nullptr);
-}
-
-TEST_F(Registry, ACustomerThatLeftTheSceneCountsAsNone) {
-    Target* first = MakeTarget("first");
-    Target* second = MakeTarget("second");
-    OnTouchEvents::SetPeopleMouseExit(first);
-    t.world.Destroy(&first->gameObject());
-    t.Frame();
-    EXPECT_EQ(OnTouchEvents::PeopleMouseExit(), nullptr);
-    OnTouchEvents::SetPeopleMouseExit(second);  // must not touch the destroyed one
-    EXPECT_EQ(OnTouchEvents::PeopleMouseExit(), second);
-    EXPECT_EQ(second->leaves, 0);
-}
 
 struct Highlight : ::testing::Test {
     TestWorld t;

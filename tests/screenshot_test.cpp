@@ -23,10 +23,12 @@ struct RunResult {
     std::string out;
 };
 
-// Runs the game binary with arguments; stdout is captured, stderr is dropped.
-RunResult RunGame(const std::string& args) {
+// Runs the game binary with arguments; stdout is captured, and stderr too when
+// `withLog`. `cwd` (if given) is the working folder it is started in.
+RunResult RunGame(const std::string& args, bool withLog = false, const std::string& cwd = "") {
     RunResult r;
-    std::string command = std::string("\"") + SNACK_BINARY + "\" " + args + " 2>/dev/null";
+    std::string command = std::string("\"") + SNACK_BINARY + "\" " + args + (withLog ? " 2>&1" : " 2>/dev/null");
+    if (!cwd.empty()) command = "cd \"" + cwd + "\" && " + command;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return r;
     char buf[512];
@@ -92,8 +94,18 @@ TEST(Screenshot, AHeadlessLevelWritesAPictureOfTheWindowSizeThatIsNotBlank) {
     std::set<std::uint32_t> colours(pic.pixels.begin(), pic.pixels.end());
     std::string pictures = Capture(r.out, "last frame: ([0-9]+) pictures");
     ASSERT_FALSE(pictures.empty()) << r.out;
-    if (pictures == "0") GTEST_SKIP() << "the scene draws nothing but its background yet";
+    EXPECT_NE(pictures, "0");
     EXPECT_GT(colours.size(), 1u) << pictures << " pictures drawn, yet the screenshot is one colour";
+}
+
+TEST(Screenshot, EveryPictureIsFoundWhereverTheGameIsStartedFrom) {
+    TempDir dir;
+    for (const char* level : {"1", "31", "41"}) {
+        RunResult r = RunGame(std::string("--headless --level ") + level + " --frames 5 --screenshot shot.png --data-dir data",
+                              true, dir.path.string());
+        ASSERT_EQ(r.exitCode, 0) << r.out;
+        EXPECT_EQ(r.out.find("placeholder"), std::string::npos) << "level " << level << ":\n" << r.out;
+    }
 }
 
 TEST(Screenshot, TheSameReplayTwiceEndsInTheSameSceneAndPicture) {

@@ -32,6 +32,9 @@ inline constexpr float kFrontZ = -27;       // world z of a part drawn over ever
 inline constexpr const char* kRollTag = "Roll";
 inline constexpr const char* kBunTag = "Button";
 inline constexpr const char* kPlateTag = "Plate";
+// Every food item on the counter, whatever its kind: what has to leave the view
+// when the stand is pushed away (the in-level shop) and come back after.
+inline constexpr const char* kFoodItemTags[] = {kRollTag, kBunTag, kPlateTag};
 // Tag of everything that cooks on the grill or in the pans (the shop pauses them).
 inline constexpr const char* kGrilledTag = "SausagesAndMeat";
 

@@ -8,6 +8,7 @@
 #include "audio/chack_box_sound.h"
 #include "core/game_sattings.h"
 #include "customers/find_people_dream.h"
+#include "kitchen/drag_shadow.h"
 #include "kitchen/move_component.h"
 #include "kitchen/prefabs_food.h"
 #include "kitchen/prefabs_tools.h"
@@ -269,6 +270,8 @@ void BuildTest2d(World& world) {
     BuildDrinks(world);
     BuildTools(world);
     BuildSound(world);
+    Picture(world, nullptr, "DragShadow", "kitchen/drag_shadow.svg", {0, 0, layout::kCameraZ})
+        ->AddComponent<DragShadow>();
     world.CreateObject("LoadLevel")->AddComponent<LoadLevel>();
     world.EndBuild();
 }

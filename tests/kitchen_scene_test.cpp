@@ -80,3 +80,38 @@ TEST(KitchenScene, ABurntSausageGoesIntoTheTrashForACharge) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(KitchenScene, AHeldThingHasAShadowJustBehindItAndNothingElseDoes) {
+    SceneDriver game(2);
+    engine::GameObject* shadow = game.world.FindByName("DragShadow");
+    ASSERT_NE(shadow, nullptr);
+    auto* look = shadow->GetComponent<engine::MeshRenderer>();
+    EXPECT_FALSE(look->visible) << "nothing is held";
+
+    engine::GameObject* sausages = game.world.FindWithTag("SausagesCollection");
+    game.Tap(*sausages);
+    EXPECT_FALSE(look->visible) << "a tap holds nothing";
+    engine::GameObject* sausage = ItemIn(sausages->FindChild("Point1"));
+    ASSERT_NE(sausage, nullptr);
+
+    const engine::Vec2 from = game.ScreenOf(*sausage);
+    game.Pointer(engine::PointerEvent::Kind::Move, from);
+    game.Pointer(engine::PointerEvent::Kind::Down, from);
+    game.Frames(1);
+    game.Pointer(engine::PointerEvent::Kind::Move, {from.x - 60, from.y + 40});
+    game.Frames(1);
+    ASSERT_TRUE(look->visible);
+    const engine::Rect held = sausage->GetComponent<engine::Collider>()->WorldRect();
+    EXPECT_NEAR(shadow->position().x, held.x + held.width / 2, 0.01);
+    EXPECT_LT(shadow->position().y, held.y + held.height / 2) << "below the sausage";
+    EXPECT_GT(shadow->position().z, sausage->position().z) << "behind the sausage";
+    EXPECT_LT(shadow->position().z, game.world.FindByName("Grill")->position().z) << "in front of the counter";
+
+    game.Pointer(engine::PointerEvent::Kind::Up, {from.x - 60, from.y + 40});
+    game.Frames(1);
+    EXPECT_FALSE(look->visible);
+}
+
+}  // namespace

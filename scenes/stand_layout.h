@@ -54,6 +54,9 @@ inline constexpr Vec3 kPlatesTray{-290, kTrayRowY, kEquipmentZ};
 inline constexpr Vec3 kSausagesTray{-175, kTrayRowY, kEquipmentZ};
 inline constexpr Vec3 kMeatTray{-60, kTrayRowY, kEquipmentZ};     // patties, fish, steak or mushrooms
 inline constexpr Vec3 kSaladTray{55, kTrayRowY, kEquipmentZ};
+// Salad leaves wait on their own tray, left and right of its middle.
+inline constexpr float kSaladSlotDX = 22;
+inline constexpr float kSaladSlotRise = 4;
 inline constexpr Vec3 kOnionsTray{170, kTrayRowY, kEquipmentZ};
 // Two drink places: the levels' drink pairs are {tea, candy} and {tea, cola};
 // banana and carrot come alone.

@@ -8,17 +8,17 @@
 #include "audio/chack_box_sound.h"
 #include "core/game_sattings.h"
 #include "customers/find_people_dream.h"
+#include "engine/world.h"
 #include "kitchen/drag_shadow.h"
 #include "kitchen/move_component.h"
 #include "kitchen/prefabs_food.h"
 #include "kitchen/prefabs_tools.h"
 #include "kitchen/trash.h"
-#include "engine/world.h"
 #include "presentation/font_my.h"
+#include "presentation/pictures.h"
 #include "presentation/sample_sprite.h"
 #include "presentation/screen_layout.h"
 #include "presentation/text_hooks.h"
-#include "presentation/pictures.h"
 #include "scenes/scenes.h"
 #include "scenes/stand_layout.h"
 #include "scenes/test2d.h"
@@ -83,7 +83,6 @@ kitchen::TrayDef WithItem(kitchen::TrayDef def, engine::TemplateRef item) {
     def.item = std::move(item);
     return def;
 }
-
 
 // Paints the sky behind the backdrop in the location's own top colour, so a
 // screen taller than the picture still looks like the place.
@@ -186,7 +185,8 @@ void BuildTrays(World& world) {
 
     const auto salads = WithItem(kitchen::SaladsTray(), kitchen::SaladTemplate(Ingredient()));
     Tray(world, "Salads", "kitchen/tray_salad.svg", layout::kSaladTray,
-         {{layout::kSaladTray.x - 22, layout::kTrayRowY + 4, z}, {layout::kSaladTray.x + 22, layout::kTrayRowY + 4, z}},
+         {{layout::kSaladTray.x - layout::kSaladSlotDX, layout::kTrayRowY + layout::kSaladSlotRise, z},
+          {layout::kSaladTray.x + layout::kSaladSlotDX, layout::kTrayRowY + layout::kSaladSlotRise, z}},
          &salads);
     const auto onions = grilled(kitchen::OnionsTray(), kitchen::Grilled::Onion);
     Tray(world, "OnionsCollection", "kitchen/tray_onions.svg", layout::kOnionsTray,
@@ -213,10 +213,10 @@ void BuildDrinks(World& world) {
                            Drink{"Candys", "candy", DreamType::DrinkCandy, layout::kDrinkPlaceB}}) {
         GameObject* tray = Tray(world, d.tag, std::string("kitchen/tray_drink_") + d.art + ".svg", d.place, {});
         // The drink stands on its tray; it goes back there after every drag.
-        GameObject* drink = Picture(world, tray, "Drink", std::string("kitchen/drink_") + d.art + ".svg",
-                                    {0, layout::kDrinkRise, 0}, layout::kDrinkScale);
+        const std::string drinkArt = std::string("kitchen/drink_") + d.art + ".svg";
+        GameObject* drink = Picture(world, tray, "Drink", drinkArt, {0, layout::kDrinkRise, 0}, layout::kDrinkScale);
         drink->SetPosition({d.place.x, d.place.y + layout::kDrinkRise, layout::kDrinkZ});
-        TapArea(*drink, {50, 80});
+        TapArea(*drink, drinkArt);
         auto* move = drink->AddComponent<MoveComponent>();
         move->type = TypeMove::Drink;
         move->FindCollectionsTagName = d.tag;

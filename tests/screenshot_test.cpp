@@ -24,10 +24,13 @@ struct RunResult {
 };
 
 // Runs the game binary with arguments; stdout is captured, and stderr too when
-// `withLog`. `cwd` (if given) is the working folder it is started in.
-RunResult RunGame(const std::string& args, bool withLog = false, const std::string& cwd = "") {
+// `withLog`. `cwd` (if given) is the working folder it is started in, and
+// `launcher` (if given) goes before the binary, e.g. "env -u DISPLAY".
+RunResult RunGame(const std::string& args, bool withLog = false, const std::string& cwd = "",
+                  const std::string& launcher = "") {
     RunResult r;
     std::string command = std::string("\"") + SNACK_BINARY + "\" " + args + (withLog ? " 2>&1" : " 2>/dev/null");
+    if (!launcher.empty()) command = launcher + " " + command;
     if (!cwd.empty()) command = "cd \"" + cwd + "\" && " + command;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return r;
@@ -130,16 +133,11 @@ TEST(Screenshot, TheSameReplayTwiceEndsInTheSameSceneAndPicture) {
 TEST(Screenshot, AMalformedReplayIsRefusedWithItsLineAndNothingRuns) {
     TempDir dir;
     std::ofstream(dir / "bad.txt") << "snackstand-recording 1\nscreen 1280 720\nframe 1 0.1 0.1\ntap 1 3 4\n";
-    std::string command = std::string("\"") + SNACK_BINARY + "\" --headless --replay \"" + (dir / "bad.txt") +
-                          "\" --screenshot \"" + (dir / "x.png") + "\" --data-dir \"" + (dir / "data") + "\" 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_TRUE(pipe);
-    std::string all;
-    char buf[512];
-    while (std::fgets(buf, sizeof buf, pipe)) all += buf;
-    int status = pclose(pipe);
-    EXPECT_NE(WEXITSTATUS(status), 0);
-    EXPECT_NE(all.find("line 4"), std::string::npos) << all;
+    RunResult r = RunGame("--headless --replay \"" + (dir / "bad.txt") + "\" --screenshot \"" + (dir / "x.png") +
+                              "\" --data-dir \"" + (dir / "data") + "\"",
+                          true);
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.out.find("line 4"), std::string::npos) << r.out;
     EXPECT_FALSE(fs::exists(dir / "x.png"));
 }
 
@@ -156,15 +154,10 @@ TEST(Screenshot, ARecordedHeadlessRunReplaysToTheSameScene) {
 
 TEST(Screenshot, WithoutADisplayTheGameSaysSoAndRunsHeadlessWritingAPicture) {
     TempDir dir;
-    std::string command = "cd \"" + dir.path.string() + "\" && env -u DISPLAY -u WAYLAND_DISPLAY \"" + SNACK_BINARY +
-                          "\" --level 1 --frames 5 --data-dir data 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_TRUE(pipe);
-    std::string out;
-    char buf[512];
-    while (std::fgets(buf, sizeof buf, pipe)) out += buf;
-    int status = pclose(pipe);
-    EXPECT_EQ(WEXITSTATUS(status), 0) << out;
+    RunResult r = RunGame("--level 1 --frames 5 --data-dir data", false, dir.path.string(),
+                          "env -u DISPLAY -u WAYLAND_DISPLAY");
+    const std::string& out = r.out;
+    EXPECT_EQ(r.exitCode, 0) << out;
     EXPECT_NE(out.find("no display"), std::string::npos) << out;
     EXPECT_NE(out.find("ran 5 frames of level 1 headless"), std::string::npos) << out;
     Picture pic;

@@ -64,10 +64,27 @@ GameObject::GameObject(World& world, std::string objectName) : name(std::move(ob
 
 GameObject::~GameObject() { ReleaseSlot(ref_); }
 
+TagName& TagName::operator=(std::string_view value) {
+    if (value_ == value) return *this;
+    std::string old = std::move(value_);
+    value_.assign(value.data(), value.size());
+    owner_->world().Retag(*owner_, old);
+    return *this;
+}
+
 bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->active_) return false;
-    return true;
+    const std::uint64_t stamp = world_->hierarchyStamp_;
+    if (activeCacheStamp_ != stamp) {
+        activeCache_ = active_ && (!parent_ || parent_->activeInHierarchy());
+        activeCacheStamp_ = stamp;
+    }
+    return activeCache_;
+}
+
+void GameObject::SetActive(bool active) {
+    if (active_ == active) return;
+    active_ = active;
+    world_->HierarchyChanged();
 }
 
 bool GameObject::IsChildOf(const GameObject* ancestor) const {
@@ -85,6 +102,7 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorldPosition) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
+    world_->HierarchyChanged();
     if (keepWorldPosition) {
         SetPosition(wp);
         SetRotation(wr);
@@ -142,6 +160,7 @@ void GameObject::Attach(std::unique_ptr<Behaviour> b) {
     b->owner_ = this;
     Behaviour* raw = b.get();
     behaviours_.push_back(std::move(b));
+    world_->Register(*raw);
     world_->RunCreate(*raw);
 }
 

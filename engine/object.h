@@ -29,10 +29,14 @@ class MeshRenderer;
 class ParticleEmitter;
 class ClipArea;
 
-// A generational handle: {slot index, generation}; generation 0 means none.
+// A generational handle: {slot index, generation, world}; generation 0 means
+// none. Each World keeps its own slot table and a handle names its world, so a
+// handle of one world never finds an object of another, and one kept past its
+// world's end reads as none.
 struct ObjRef {
     std::uint32_t index = 0;
     std::uint32_t generation = 0;
+    std::uint32_t world = 0;  // the World's id
 
     GameObject* get() const;
     GameObject* operator->() const { return get(); }

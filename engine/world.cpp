@@ -1,6 +1,7 @@
 #include "engine/world.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/log.h"
 #include "engine/render.h"
@@ -28,13 +29,32 @@ void World::MakeCurrent() { g_current = this; }
 
 World& CurrentWorld() {
     if (!g_current) {
-        static World fallback;  // lets plain unit tests of game code run without setting one up
-        g_current = &fallback;
+        Log::Error("No world is alive: game code ran outside a World (create one before using the game's objects)");
+        std::abort();
     }
     return *g_current;
 }
 
-World::World() { g_current = this; }
+namespace {
+// The live worlds; a process has one or two, so a list does.
+std::vector<World*>& LiveWorlds() {
+    static std::vector<World*> worlds;
+    return worlds;
+}
+std::uint32_t g_nextWorldId = 1;
+}  // namespace
+
+World* World::FromId(std::uint32_t id) {
+    if (id == 0) return nullptr;
+    for (World* w : LiveWorlds())
+        if (w->id_ == id) return w;
+    return nullptr;
+}
+
+World::World() : id_(g_nextWorldId++) {
+    LiveWorlds().push_back(this);
+    g_current = this;
+}
 
 World::~World() {
     // Destroy children before parents so every behaviour still sees its object.
@@ -44,7 +64,34 @@ World::~World() {
     for (auto& o : owned_) o->destroying_ = true;
     order_.clear();
     owned_.clear();
+    std::erase(LiveWorlds(), this);
     if (g_current == this) g_current = nullptr;
+}
+
+ObjRef World::AllocateSlot(GameObject* obj) {
+    std::uint32_t index;
+    if (!freeSlots_.empty()) {
+        index = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(slots_.size());
+        slots_.push_back({});
+    }
+    slots_[index].object = obj;
+    return {index, slots_[index].generation, id_};
+}
+
+void World::ReleaseSlot(ObjRef ref) {
+    if (ref.world != id_ || ref.index >= slots_.size() || slots_[ref.index].generation != ref.generation) return;
+    slots_[ref.index].object = nullptr;
+    ++slots_[ref.index].generation;
+    freeSlots_.push_back(ref.index);
+}
+
+GameObject* World::Lookup(const ObjRef& ref) const {
+    if (ref.world != id_ || ref.generation == 0 || ref.index >= slots_.size()) return nullptr;
+    const Slot& s = slots_[ref.index];
+    return s.generation == ref.generation ? s.object : nullptr;
 }
 
 // --- objects ---

@@ -49,9 +49,17 @@ public:
     World& operator=(const World&) = delete;
 
     // The world that game code reaches through the free functions; the latest
-    // constructed world is current until it is destroyed or another is made current.
+    // constructed world is current until it is destroyed or another is made
+    // current (Step makes its world current). None when no world is alive.
     static World* Current();
     void MakeCurrent();
+
+    // Every world has an id of its own, never reused in the process; handles
+    // carry it. FromId gives the live world of an id, or none.
+    std::uint32_t id() const { return id_; }
+    static World* FromId(std::uint32_t id);
+    // The object of a handle of this world, or none (the destroying included).
+    GameObject* Lookup(const ObjRef& ref) const;
 
     // --- objects ---
     GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
@@ -172,6 +180,8 @@ public:
 private:
     friend class GameObject;
     friend class TagName;
+    ObjRef AllocateSlot(GameObject* obj);
+    void ReleaseSlot(ObjRef ref);
     void Register(Behaviour& b);
     void Retag(GameObject& o, const std::string& oldTag);
     void HierarchyChanged() {
@@ -186,6 +196,16 @@ private:
     void DoSceneLoad(const std::string& name);
     void FlushDestroyed();
     void Forget(GameObject* obj);
+
+    // The handle table: a slot's generation grows every time its object goes
+    // away, so old handles stop matching.
+    struct Slot {
+        GameObject* object = nullptr;
+        std::uint32_t generation = 1;
+    };
+    std::uint32_t id_ = 0;
+    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> freeSlots_;
 
     std::vector<std::unique_ptr<GameObject>> owned_;
     std::vector<GameObject*> order_;   // creation order
@@ -230,7 +250,8 @@ private:
     std::vector<std::string> openedURLs_;
 };
 
-// Free functions over the current world, for game code.
+// Free functions over the current world, for game code. There must be one:
+// without a live world CurrentWorld() logs why and stops the program.
 World& CurrentWorld();
 inline float DeltaTime() { return CurrentWorld().deltaTime(); }
 

@@ -7,6 +7,7 @@
 #include "audio/chack_box_sound.h"
 #include "core/game_sattings.h"
 #include "customers/find_people_dream.h"
+#include "customers/import_sett.h"
 #include "engine/world.h"
 #include "kitchen/drag_shadow.h"
 #include "kitchen/move_component.h"
@@ -221,7 +222,9 @@ void BuildDrinks(World& world) {
 void BuildTools(World& world) {
     const Vec3 fries[] = {{layout::kFriesSlotsX[0], layout::kFrontRowY, layout::kSlotZ},
                           {layout::kFriesSlotsX[1], layout::kFrontRowY, layout::kSlotZ}};
-    prefabs_tools::MakeFryer(world, layout::kFryer, fries);
+    prefabs_tools::MakeFryer(world, layout::kFryer, fries, prefabs_tools::FrenchFriesTemplate([](GameObject& root) {
+        root.AddComponent<FindPeopleDream>()->dreamType = DreamType::FrenchFries;
+    }));
 
     FloatingTextDef charge;
     charge.style.pixelHeight = layout::kChargeGlyphHeight;

@@ -382,7 +382,7 @@ void Parser::LoadStores(bool write) {
     if (out.restored) {
         why = lost ? "The preferences file " + prefs.Path() + " is missing" : status.error;
         std::string what = why + "; ";
-        if (out.backupFound) what += "progress restored from the backup copy " + backup.Path();
+        if (out.backupFound) what += "the progress comes from the backup copy " + backup.Path();
         else what += "there is no backup copy in " + backup.Path() + ", so progress starts over";
         out.notes.push_back(what);
         if (unreadable) {

@@ -338,7 +338,7 @@ void Parser::LoadStores(bool write) {
     const bool lost = out.file == PrefsFile::LoadState::Missing && out.backupFound;
     out.restored = !status.ok || lost;
     if (out.restored) {
-        engine::Log::Warning("LAG");
+        if (write) engine::Log::Warning("LAG");
         // What the file still holds after the failing key is kept: a date in
         // another form must not cost the player the settings behind it.
         for (std::size_t i = failedStep + 1; i < kKeyCount; ++i) {
@@ -389,11 +389,11 @@ void Parser::LoadStores(bool write) {
             out.notes.push_back(out.backupFound
                                     ? "The file is left as it is; the next save replaces it with the current progress"
                                     : "The file is left as it is and nothing replaces it in this run");
-        } else if (out.file == PrefsFile::LoadState::Damaged) {
+        } else if (lost) {
+            out.notes.push_back("The file is written again at once");
+        } else {
             out.notes.push_back("The damaged file stays until the rewritten one replaces it; a copy is kept as " +
                                 prefs.Path() + std::string(PrefsFile::kDamagedSuffix));
-        } else {
-            out.notes.push_back("The file is rewritten at once");
         }
     }
     if (!write) return;
@@ -403,7 +403,7 @@ void Parser::LoadStores(bool write) {
         // Each write is a whole-file replacement and the damaged file stays in
         // place until the last one: a start killed at any point restores again.
         if (unreadable && !out.backupFound) prefs.KeepFileAsItIs();
-        if (out.file == PrefsFile::LoadState::Damaged) prefs.KeepDamagedCopy();
+        if (!lost && !unreadable) prefs.KeepDamagedCopy();
         SaveLevels();
         if (!unreadable) prefs.Flush();
         engine::Log::Error(why);

@@ -51,7 +51,16 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
 std::string Quote(std::string_view text) {
     constexpr std::size_t kMax = 60;
     std::string out = "\"";
-    out.append(text.substr(0, kMax));
+    for (char c : text.substr(0, kMax)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F) {
+            out += c;
+            continue;
+        }
+        char code[8];
+        std::snprintf(code, sizeof code, "\\x%02X", byte);  // a line break or other control byte, visible
+        out += code;
+    }
     if (text.size() > kMax) out += "...";
     out += '"';
     return out;
@@ -178,14 +187,15 @@ bool PrefsFile::Has(const std::string& key) {
 
 bool PrefsFile::KeepDamagedCopy() {
     EnsureLoaded();
-    if (state_ != LoadState::Damaged) return false;
+    if (state_ != LoadState::Damaged && state_ != LoadState::Loaded) return false;
     const std::string keptPath = path_ + std::string(kDamagedSuffix);
     std::string why;
     bool kept = false;
     if (!damagedBytes_.empty()) {
         kept = engine::Storage::ReplaceFile(keptPath, damagedBytes_, &why);
     } else {
-        // Too large to hold in memory: copied on disk.
+        // Too large to have been read, or read fine but holding a value its
+        // reader could not use: copied on disk, where it is still untouched.
         std::error_code ec;
         kept = std::filesystem::copy_file(path_, keptPath, std::filesystem::copy_options::overwrite_existing, ec);
         if (!kept) {

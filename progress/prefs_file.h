@@ -71,9 +71,10 @@ public:
     const std::string& LoadError();
     // Whether the loaded table holds the key.
     bool Has(const std::string& key);
-    // Copies a damaged file to Path() + ".damaged" for a person to look at,
-    // leaving the file itself in place. False (with a warning) when there is
-    // no damaged file or the copy could not be written.
+    // Copies the file as it was loaded to Path() + ".damaged" for a person to
+    // look at, leaving the file itself in place: for a damaged file, or one
+    // that parsed but holds a value its reader cannot use. False when there is
+    // no such file (missing, unreadable) or the copy could not be written.
     bool KeepDamagedCopy();
     static constexpr std::string_view kDamagedSuffix = ".damaged";
 

@@ -247,9 +247,10 @@ TEST_F(RestoreTest, ADamagedFileRestoresEnergyAndTheSettingsFromTheBackup) {
         Parser::Load();
         EXPECT_TRUE(Log::Contains(LogLevel::Warning, "LAG"));
         ExpectThePlayersProgress();
-        if (c.text.find(" : ") == std::string::npos) {
-            // A file that does not load at all is kept beside the rewritten one.
-            EXPECT_EQ(fs::file_size(PrefsPath() + ".damaged"), c.text.size());
+        // The file as it was is kept beside the rewritten one.
+        EXPECT_EQ(fs::file_size(PrefsPath() + ".damaged"), c.text.size());
+        if (c.text.size() < 100) {
+            EXPECT_EQ(ReadAll(PrefsPath() + ".damaged"), c.text);
         }
         Restart();
         Parser::Load();

@@ -32,6 +32,8 @@ function(snack_add_web_game)
   file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
   add_executable(snackstand ${web_sources})
   target_link_libraries(snackstand PRIVATE snack_app)
+  # EM_ASM's JavaScript names its arguments $0, $1, ...
+  target_compile_options(snackstand PRIVATE -Wno-dollar-in-identifier-extension)
   set_target_properties(snackstand PROPERTIES SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/web)
   target_link_options(snackstand PRIVATE
     -sUSE_SDL=0                # no SDL1 JS library standing in for a missing symbol

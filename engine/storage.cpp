@@ -17,6 +17,7 @@
 #include <system_error>
 
 #include "engine/log.h"
+#include "engine/storage_events.h"
 
 namespace engine {
 namespace {
@@ -239,7 +240,10 @@ ReadResult Storage::ReadFile(const std::string& path, std::size_t maxBytes) {
 
 bool Storage::ReplaceFile(const std::string& path, std::string_view data, std::string* error) {
     std::string why;
-    if (ReplaceFileImpl(path, data, why)) return true;
+    if (ReplaceFileImpl(path, data, why)) {
+        StorageEvents::Replaced(path);
+        return true;
+    }
     Log::Warning("Could not save " + path + ": " + why + "; the previous file is unchanged");
     if (error != nullptr) *error = why;
     return false;

@@ -176,6 +176,24 @@ void BuildDrawList(const World& world, DrawList& out) {
         view.commandCount = static_cast<std::uint32_t>(out.commands.size()) - view.firstCommand;
         out.views.push_back(view);
     }
+
+    const Gui& gui = world.gui();
+    if (gui.quadCount() > 0) {
+        CameraView view;
+        const float w = static_cast<float>(out.screenWidth), h = static_cast<float>(out.screenHeight);
+        view.position = {w / 2, h / 2, 0};
+        view.orthographicSize = h / 2;
+        view.gui = true;
+        view.firstCommand = static_cast<std::uint32_t>(out.commands.size());
+        for (std::size_t i = 0; i < gui.quadCount(); ++i) {
+            const Gui::Quad& q = gui.quads()[i];
+            AddQuad(out, q.texture, q.color, 0, i, {q.rect.x, q.rect.y}, {q.rect.xMax(), q.rect.yMax()}, q.name);
+            out.commands.back().clipped = q.clipped;
+            out.commands.back().clip = q.clip;
+        }
+        view.commandCount = static_cast<std::uint32_t>(out.commands.size()) - view.firstCommand;
+        out.views.push_back(view);
+    }
 }
 
 }  // namespace engine

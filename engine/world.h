@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/gui.h"
 #include "engine/math.h"
 #include "engine/object.h"
 
@@ -130,8 +131,10 @@ public:
 
     // Called for every created behaviour; the audio registry and similar services hook in.
     std::function<void(Behaviour&)> onBehaviourCreated;
-    // Optional immediate-mode GUI pass, run after the late steps.
-    std::function<void(World&)> guiPass;
+    // The immediate-mode button pass, run after the late steps; behaviours join
+    // it with gui().Join(*this) (engine/gui.h).
+    Gui& gui() { return gui_; }
+    const Gui& gui() const { return gui_; }
 
 private:
     friend class GameObject;
@@ -168,6 +171,7 @@ private:
     bool pointerHeld_ = false;
     ObjRef hovered_;
     ObjRef pressed_;
+    Gui gui_;
 
     bool quitRequested_ = false;
     std::vector<std::string> openedURLs_;

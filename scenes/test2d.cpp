@@ -62,11 +62,12 @@ kitchen::IngredientOptions Ingredient() {
 // A tray the player taps: its picture, its tap area and its slots (children
 // placed at world positions, which may lie elsewhere on the counter). Without
 // a tray definition it is a drink place: no slots, the drink sits on it.
+// `pictureY` puts the picture and the tap area that far above the tray's origin.
 GameObject* Tray(World& world, const char* tag, const std::string& art, Vec3 position,
-                 std::initializer_list<Vec3> slots, const kitchen::TrayDef* def = nullptr) {
+                 std::initializer_list<Vec3> slots, const kitchen::TrayDef* def = nullptr, float pictureY = 0) {
     GameObject* tray = Tagged(world, nullptr, tag, tag, position);
-    Picture(world, tray, "Picture", art, {0, 0, 0}, layout::kTrayScale);
-    TapArea(*tray, {150 * layout::kTrayScale, 70 * layout::kTrayScale});
+    Picture(world, tray, "Picture", art, {0, pictureY, 0}, layout::kTrayScale);
+    TapArea(*tray, {150 * layout::kTrayScale, 70 * layout::kTrayScale}, {0, pictureY});
     int n = 0;
     for (Vec3 p : slots) {
         GameObject* slot = world.CreateObject("Point" + std::to_string(++n), tray);
@@ -211,11 +212,15 @@ void BuildDrinks(World& world) {
                            Drink{"Carrots", "carrot", DreamType::DrinkCarrots, layout::kDrinkPlaceA},
                            Drink{"CocaCollas", "cola", DreamType::DrinkCocaColla, layout::kDrinkPlaceB},
                            Drink{"Candys", "candy", DreamType::DrinkCandy, layout::kDrinkPlaceB}}) {
-        GameObject* tray = Tray(world, d.tag, std::string("kitchen/tray_drink_") + d.art + ".svg", d.place, {});
-        // The drink stands on its tray; it goes back there after every drag.
+        // The drink's home is its tray's origin (at the drink's depth); the tray's
+        // picture and tap area sit kDrinkRise below it, so the drink stands on
+        // the tray from the start and comes back to the same spot after a drag.
+        const Vec3 home = d.place + Vec3{0, layout::kDrinkRise, 0};
+        GameObject* tray = Tray(world, d.tag, std::string("kitchen/tray_drink_") + d.art + ".svg", home, {},
+                                nullptr, -layout::kDrinkRise);
         const std::string drinkArt = std::string("kitchen/drink_") + d.art + ".svg";
-        GameObject* drink = Picture(world, tray, "Drink", drinkArt, {0, layout::kDrinkRise, 0}, layout::kDrinkScale);
-        drink->SetPosition({d.place.x, d.place.y + layout::kDrinkRise, layout::kDrinkZ});
+        GameObject* drink = Picture(world, tray, "Drink", drinkArt, {0, 0, 0}, layout::kDrinkScale);
+        drink->SetPosition({home.x, home.y, layout::kDrinkZ});
         TapArea(*drink, drinkArt);
         auto* move = drink->AddComponent<MoveComponent>();
         move->type = TypeMove::Drink;

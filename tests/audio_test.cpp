@@ -359,7 +359,7 @@ TEST(SdlAudioTest, TheSwitchesMuteTheChannelsAndRestartTheMusic) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) GTEST_SKIP() << "no SDL audio: " << SDL_GetError();
     engine::Assets::SetRoot(SNACK_SOURCE_DIR "/assets");
     {
-        engine::SdlMixer mixer;
+        sdl_backend::SdlMixer mixer;
         if (!mixer.Open()) {
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             GTEST_SKIP() << "no audio device";

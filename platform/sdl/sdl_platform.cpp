@@ -12,7 +12,9 @@
 #include "engine/assets.h"
 #include "engine/log.h"
 
-namespace engine {
+namespace sdl_backend {
+
+using namespace engine;
 
 struct SdlPlatform::Scratch {
     std::vector<SDL_Vertex> vertices;
@@ -337,42 +339,54 @@ Vec2 SdlPlatform::FingerToScreen(float x, float y) const {
     return {x * static_cast<float>(width_), (1.0f - y) * static_cast<float>(height_)};
 }
 
-void SdlPlatform::SendPointer(World& world, PointerEvent::Kind kind, Vec2 screen) {
-    PointerEvent e{kind, screen};
-    if (pointerSink)
-        pointerSink(world, e);
-    else
-        world.QueuePointer(e);
-}
-
-void SdlPlatform::UpdatePause(World& world) {
+void SdlPlatform::UpdatePause(std::vector<InputEvent>& out) {
     bool paused = !focused_ || minimised_ || background_;
     if (paused == reportedPause_) return;
     reportedPause_ = paused;
-    if (pauseSink)
-        pauseSink(world, paused);
-    else
-        world.SendAppPause(paused);
+    out.push_back(InputEvent::MakeSwitch(InputEvent::Kind::Pause, paused));
 }
 
-bool SdlPlatform::HandleEvent(World& world, const SDL_Event& ev) {
+void SdlPlatform::SetMinimised(bool minimised, std::vector<InputEvent>& out) {
+    if (minimised == minimised_) return;
+    minimised_ = minimised;
+    out.push_back(InputEvent::MakeSwitch(InputEvent::Kind::Minimise, minimised));
+}
+
+namespace {
+
+KeyCode KeyOf(SDL_Keycode k) {
+    switch (k) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: return KeyCode::Back;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return KeyCode::Enter;
+    case SDLK_SPACE: return KeyCode::Space;
+    default: break;
+    }
+    return KeyCode::Unknown;
+}
+
+}  // namespace
+
+void SdlPlatform::HandleEvent(const SDL_Event& ev, std::vector<InputEvent>& out) {
+    using PK = PointerEvent::Kind;
     switch (ev.type) {
     case SDL_QUIT:
     case SDL_APP_TERMINATING:
         if (!quit_) {
             quit_ = true;
-            world.SendAppQuit();
+            out.push_back(InputEvent::MakeQuit());
         }
-        return false;
+        return;
     case SDL_APP_WILLENTERBACKGROUND:
     case SDL_APP_DIDENTERBACKGROUND:
         background_ = true;
-        UpdatePause(world);
+        UpdatePause(out);
         break;
     case SDL_APP_WILLENTERFOREGROUND:
     case SDL_APP_DIDENTERFOREGROUND:
         background_ = false;
-        UpdatePause(world);
+        UpdatePause(out);
         break;
     case SDL_WINDOWEVENT:
         switch (ev.window.event) {
@@ -383,64 +397,75 @@ bool SdlPlatform::HandleEvent(World& world, const SDL_Event& ev) {
             focused_ = true;
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
-            minimised_ = true;
+            SetMinimised(true, out);
             break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
-            minimised_ = false;
+            SetMinimised(false, out);
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_RESIZED: {
+            const int oldW = width_, oldH = height_;
             UpdateSize();
-            world.SetScreenSize(width_, height_);
+            if (width_ != oldW || height_ != oldH) out.push_back(InputEvent::MakeResize(width_, height_));
             break;
+        }
         default:
             break;
         }
-        UpdatePause(world);
+        UpdatePause(out);
         break;
     case SDL_RENDER_DEVICE_RESET:
         textures_->Clear();  // the pictures went with the device; they are made again when drawn
         break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        // A held key repeats; the game hears the press once.
+        if (ev.key.repeat == 0)
+            if (KeyCode k = KeyOf(ev.key.keysym.sym); k != KeyCode::Unknown)
+                out.push_back(InputEvent::MakeKey(k, ev.type == SDL_KEYDOWN));
+        break;
     case SDL_MOUSEMOTION:
         if (ev.motion.which != SDL_TOUCH_MOUSEID)
-            SendPointer(world, PointerEvent::Kind::Move, ToScreen(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)));
+            out.push_back(InputEvent::MakePointer(PK::Move, ToScreen(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y))));
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
-            SendPointer(world, ev.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Kind::Down : PointerEvent::Kind::Up,
-                        ToScreen(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
+            out.push_back(InputEvent::MakePointer(ev.type == SDL_MOUSEBUTTONDOWN ? PK::Down : PK::Up,
+                                                  ToScreen(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y))));
         break;
     case SDL_FINGERDOWN:
         // The first finger down owns the pointer; others are ignored until it lifts.
         if (!fingerDown_) {
             fingerDown_ = true;
             finger_ = ev.tfinger.fingerId;
-            SendPointer(world, PointerEvent::Kind::Down, FingerToScreen(ev.tfinger.x, ev.tfinger.y));
+            out.push_back(InputEvent::MakePointer(PK::Down, FingerToScreen(ev.tfinger.x, ev.tfinger.y)));
         }
         break;
     case SDL_FINGERMOTION:
         if (fingerDown_ && ev.tfinger.fingerId == finger_)
-            SendPointer(world, PointerEvent::Kind::Move, FingerToScreen(ev.tfinger.x, ev.tfinger.y));
+            out.push_back(InputEvent::MakePointer(PK::Move, FingerToScreen(ev.tfinger.x, ev.tfinger.y)));
         break;
     case SDL_FINGERUP:
         if (fingerDown_ && ev.tfinger.fingerId == finger_) {
             fingerDown_ = false;
-            SendPointer(world, PointerEvent::Kind::Up, FingerToScreen(ev.tfinger.x, ev.tfinger.y));
+            out.push_back(InputEvent::MakePointer(PK::Up, FingerToScreen(ev.tfinger.x, ev.tfinger.y)));
         }
         break;
     default:
         break;
     }
-    return !quit_;
 }
 
-bool SdlPlatform::PollEvents(World& world) {
+void SdlPlatform::PollEvents(std::vector<InputEvent>& out) {
     SDL_Event ev;
-    while (SDL_PollEvent(&ev)) HandleEvent(world, ev);
-    world.SetScreenSize(width_, height_);
-    return !quit_;
+    while (SDL_PollEvent(&ev)) HandleEvent(ev, out);
+    // A size change the window manager made without telling (or before the
+    // first poll) still reaches the game.
+    const int oldW = width_, oldH = height_;
+    UpdateSize();
+    if (width_ != oldW || height_ != oldH) out.push_back(InputEvent::MakeResize(width_, height_));
 }
 
 void SdlPlatform::Draw(const DrawList& list) {
@@ -631,4 +656,4 @@ bool SdlPlatform::SaveScreenshot(const std::string& path) {
     return true;
 }
 
-}  // namespace engine
+}  // namespace sdl_backend

@@ -1,6 +1,7 @@
 #include "core/game_sattings.h"
 
 #include "analytics/face_book_main.h"
+#include "core/services.h"
 #include "engine/log.h"
 #include "engine/world.h"
 #include "progress/account_controller.h"
@@ -92,11 +93,11 @@ void GameSattings::LoadingLevel() {
 
     if (engine::GameObject* goal = w.FindWithTag("LevelSalesGoal")) {
         std::string text = std::to_string(levelData.LevelSalesGoal()) + "$";
-        if (SetGoalLabel) SetGoalLabel(*goal, text);
+        if (Services().SetGoalLabel) Services().SetGoalLabel(*goal, text);
     }
 
     if (engine::GameObject* menu = w.FindWithTag("_GameMenu"))
-        if (StartLevelMenu) StartLevelMenu(*menu);
+        if (Services().StartLevelMenu) Services().StartLevelMenu(*menu);
 }
 
 void GameSattings::OnCreate() {

@@ -75,12 +75,6 @@ public:
     // Tags the level's menu does not use, in removal order.
     static std::vector<std::string> UnusedEquipment(const ::LevelOrderItems& items);
 
-    // Sets the text of the goal label; installed by the bitmap text (the label
-    // is a FontMy). Without it the goal is only logged.
-    static inline void (*SetGoalLabel)(engine::GameObject& label, const std::string& text) = nullptr;
-    // Starts the in-level menu's start card; installed by the in-level menu.
-    static inline void (*StartLevelMenu)(engine::GameObject& menu) = nullptr;
-
 private:
     static inline engine::Ref<GameSattings> instance_;
     LocationMaterials Materials() const;

@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "core/services.h"
 #include "progress/account_controller.h"
 #include "progress/energy_number.h"
 #include "progress/prefs_file.h"
@@ -27,10 +28,10 @@ struct FakeLabel {
 class AccountTest : public ::testing::Test {
 protected:
     AccountTest() { Log::SetEcho(false); Log::Clear(); }
-    ~AccountTest() override { AccountController::FindCurrentAccountLabel = nullptr; }
+    ~AccountTest() override { Services() = {}; }
     FakeLabel label;
     void WithLabel() {
-        AccountController::FindCurrentAccountLabel = [this] { return label.Fn(); };
+        Services().FindCurrentAccountLabel = [this] { return label.Fn(); };
     }
 };
 

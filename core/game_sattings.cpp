@@ -100,6 +100,31 @@ void GameSattings::LoadingLevel() {
         if (Services().StartLevelMenu) Services().StartLevelMenu(*menu);
 }
 
+void GameSattings::ResetStatics() {
+    level = 0;
+    levelOrderItems = {};
+    levelData = {};
+    accountController.reset();
+    MoneysGOs.clear();
+    isStop = false;
+    MenuState = ::MenuState::StartMenu;
+    TimeOutLevel = 120;
+    StartTimeOut = 3.0f;
+    NormDeltaTime = 0.015f;
+    EnergyTimeOut = 1.0f;
+    AddEnergyOfTimeoute = 2;
+    AddEnergyOfDay = 100;
+    Energy = 0;
+    ClickRollsToTraining = "Click on the roll";
+    ClickSausagesToTraining = "Click on the sausage";
+    MoveSausageToTraining = "Drag on the sausage roll";
+    WiteToTraining = "Wait";
+    MoveToPeopleToTraining = "Drag the HotDog on the client";
+    ManyBackToTraining = "Take the money";
+    UnlockIsland = "You are missing{0}only {2}@ to{1}open the island";
+    instance_ = nullptr;
+}
+
 void GameSattings::OnCreate() {
     world().DontDestroyOnLoad(&gameObject());
     if (!instance_) instance_ = this;

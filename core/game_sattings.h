@@ -56,6 +56,10 @@ public:
     static void SetLevel(int _level);
     void LoadingLevel();
 
+    // Puts every static of the run above back to its start value and forgets
+    // the live settings object (see ResetRun()).
+    static void ResetStatics();
+
     // The live settings object, if any.
     static GameSattings* Instance() { return instance_.get(); }
 

@@ -99,7 +99,7 @@ void GameLoop::Apply(const engine::InputEvent& e) {
     }
 }
 
-void GameLoop::ApplyLive(const engine::InputEvent& e) {
+void GameLoop::Live(const engine::InputEvent& e) {
     using Kind = engine::InputEvent::Kind;
     if (replaying()) {
         // The recording alone drives the game; closing the window still ends it.
@@ -134,7 +134,7 @@ bool GameLoop::Frame() {
     if (Over()) return false;
     events_.clear();
     platform_.PollEvents(events_);
-    for (const engine::InputEvent& e : events_) ApplyLive(e);
+    for (const engine::InputEvent& e : events_) Live(e);
     if (closed_) return false;
 
     const bool fromRecording = replaying();

@@ -70,6 +70,11 @@ public:
     // already did), then runs the quit hook. Safe to call twice.
     void Finish();
 
+    // An outside happening that comes from elsewhere than the platform's poll
+    // (a browser page hidden while it gets no frames): applied at once and
+    // recorded like the rest. Dropped during a replay, except a quit.
+    void Live(const engine::InputEvent& e);
+
     // Runs once when the run ends normally (window closed, game quit, frame
     // limit or recording over), whatever scene is loaded: the app saves the
     // player's progress here.
@@ -85,7 +90,6 @@ public:
 private:
     bool Over() const;
     void ApplyReplayInput(std::uint32_t frame);
-    void ApplyLive(const engine::InputEvent& e);
     void Apply(const engine::InputEvent& e);
     void SendQuit();
 

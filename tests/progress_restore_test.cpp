@@ -273,7 +273,9 @@ TEST_F(RestoreTest, AFileThatCannotBeOpenedIsLeftInPlaceAndTheGameRunsFromTheBac
     fs::remove(PrefsPath());
     fs::create_directory(PrefsPath());  // a folder where the file should be
     WriteAll(PrefsPath() + "/inside", "kept");
+    const std::string backup = ReadAll(BackupPath());
     Parser::Load();
+    EXPECT_EQ(ReadAll(BackupPath()), backup) << "loading writes nothing";
     EXPECT_TRUE(Log::Contains(LogLevel::Warning, "LAG"));
     EXPECT_TRUE(Log::Contains(LogLevel::Warning, "left as it is"));
     ExpectThePlayersProgress();

@@ -103,8 +103,8 @@ int main(int argc, char** argv) {
         engine::Log::Warning(std::string("No folder for saved progress (") + SDL_GetError() +
                              "); progress lasts until the page closes");
     }
-    engine::StorageEvents::SetReplacedListener([](const std::string&) {
-        EM_ASM({ if (Module.snackStoreSaves) Module.snackStoreSaves(); });
+    engine::StorageEvents::SetReplacedListener([](const std::string& path) {
+        EM_ASM({ if (Module.snackStoreSaves) Module.snackStoreSaves(UTF8ToString($0)); }, path.c_str());
     });
 
     static WebGame game;

@@ -207,7 +207,7 @@ def main():
         facts["first frame (s after navigating)"] = round(time.time() - t0, 2)
         facts["first frame (ms on the page's clock)"] = round(s["firstFrameMs"] - s.get("pageStartMs", 0))
         facts["renderer"] = s.get("renderer")
-        s = browser.wait_for("30 frames", frames_after(30), 20)
+        browser.wait_for("30 frames", frames_after(30), 20)
         before = browser.screenshot(os.path.join(args.out, "1-first-frames.png"))
 
         colours, top = colourful(before)
@@ -216,44 +216,77 @@ def main():
         hidden = browser.evaluate("document.getElementById('loading').classList.contains('done')")
         check("the loading screen is gone", hidden)
         prefs_path = browser.evaluate("window.snackstand.prefsPath || ''")
-        prefs_before = browser.evaluate(f"(function(){{try{{return FS.readFile('{prefs_path}',{{encoding:'utf8'}})}}catch(e){{return ''}}}})()")
 
-        # The sound button sits at the bottom in the middle: tapping it turns the
-        # music off (its picture changes) and the choice is saved.
+        def saved_prefs():
+            return browser.evaluate(
+                f"(function(){{try{{return FS.readFile('{prefs_path}',{{encoding:'utf8'}})}}catch(e){{return ''}}}})()")
+
+        prefs_before = saved_prefs()
+
+        # The sound button sits at the bottom in the middle: a tap turns the
+        # music off (its picture changes), the next one all sound.
         button = (WIDTH // 2, HEIGHT - 40)
         box = (button[0] - 70, button[1] - 40, button[0] + 70, HEIGHT)
-        stored = s.get("savesStored", 0)
-        browser.tap(*button)
-        s = browser.wait_for("frames after the tap", frames_after(s.get("frames", 0) + 20), 10)
-        after = browser.screenshot(os.path.join(args.out, "2-after-tap.png"))
-        changed = difference(region(before, box), region(after, box))
+
+        def tap_button(name):
+            frames = browser.state().get("frames", 0)
+            browser.tap(*button)
+            browser.wait_for("frames after the tap", frames_after(frames + 20), 10)
+            return browser.screenshot(os.path.join(args.out, name))
+
+        def reopened(name, how):
+            how()
+            browser.wait_for(f"the first frame after the {name}", lambda s: "firstFrameMs" in s, 60)
+            browser.wait_for("30 frames", frames_after(30), 20)
+            return browser.screenshot(os.path.join(args.out, f"after-{name.replace(' ', '-')}.png"))
+
+        def reload():
+            browser.call("Page.reload", ignoreCache=True)
+            time.sleep(0.2)
+
+        music_off = tap_button("2-music-off.png")
+        changed = difference(region(before, box), region(music_off, box))
         check("the tap changed the sound button", changed > 4, f"mean difference {changed:.1f}")
-        check("sound is allowed after the tap", s.get("soundAllowed") is True)
+        check("sound is allowed after the tap", browser.state().get("soundAllowed") is True)
 
-        # Hiding the page pauses the game, which saves; the save counts once it
-        # is in the browser's storage.
-        browser.evaluate("Module._snack_web_page_hidden(1)")
-        s = browser.wait_for("the save to reach the browser's storage",
-                             lambda s: s.get("savesStored", 0) > stored and not s.get("storing"), 10)
-        browser.evaluate("Module._snack_web_page_hidden(0)")
-        prefs_after = browser.evaluate(f"FS.readFile('{prefs_path}',{{encoding:'utf8'}})")
-        check("the saved file changed", prefs_after and prefs_after != prefs_before)
+        # Another tab in front hides the page: the game pauses, which saves, and
+        # the save counts once it is in the browser's storage.
+        stored = browser.state().get("savesStored", 0)
+        tab = browser.call("Target.createTarget", url="about:blank")["targetId"]
+        browser.wait_for("the save to reach the browser's storage",
+                         lambda s: s.get("savesStored", 0) > stored and not s.get("storing"), 10)
+        browser.call("Target.closeTarget", targetId=tab)
+        prefs_after = saved_prefs()
+        check("hiding the page saved the new setting", prefs_after and prefs_after != prefs_before)
 
-        for attempt, (name, reopen) in enumerate((("reload", False), ("browser restart", True)), start=3):
-            if reopen:
-                browser.close()
-                browser = Browser(args.chromium, profile, log)
-                browser.call("Page.navigate", url=url)
-            else:
-                browser.call("Page.reload", ignoreCache=True)
-                time.sleep(0.2)
-            s = browser.wait_for(f"the first frame after the {name}", lambda s: "firstFrameMs" in s, 60)
-            s = browser.wait_for("30 frames", frames_after(30), 20)
-            shot = browser.screenshot(os.path.join(args.out, f"{attempt}-after-{name.replace(' ', '-')}.png"))
-            kept = browser.evaluate(f"(function(){{try{{return FS.readFile('{prefs_path}',{{encoding:'utf8'}})}}catch(e){{return ''}}}})()")
-            check(f"the saved file survived the {name}", kept == prefs_after)
-            same = difference(region(shot, box), region(after, box))
-            check(f"the sound button kept its setting after the {name}", same < 4, f"mean difference {same:.1f}")
+        shot = reopened("reload", reload)
+        check("the saved file survived the reload", saved_prefs() == prefs_after)
+        same = difference(region(shot, box), region(music_off, box))
+        check("the sound button kept its setting after the reload", same < 4, f"mean difference {same:.1f}")
+
+        # Closing at once after a change: the pause on the way out saves, and
+        # the copy into IndexedDB may not finish before the page is gone. Here it
+        # never does (the copy is made to hang), and the setting still survives.
+        all_off = tap_button("4-all-sound-off.png")
+        check("the second tap changed the sound button again",
+              difference(region(all_off, box), region(music_off, box)) > 4)
+        browser.evaluate("FS.syncfs = function (populate, done) {}")
+        shot = reopened("reload with an unfinished copy", reload)
+        state = browser.state()
+        check("the unfinished save was taken back", state.get("takenBack", 0) >= 1, f"page state {json.dumps(state)}")
+        same = difference(region(shot, box), region(all_off, box))
+        check("the sound button kept its setting after the unfinished save", same < 4, f"mean difference {same:.1f}")
+        browser.wait_for("the taken-back save to be stored", lambda s: s.get("savesStored", 0) >= 1, 10)
+
+        def restart():
+            nonlocal browser
+            browser.close()
+            browser = Browser(args.chromium, profile, log)
+            browser.call("Page.navigate", url=url)
+
+        shot = reopened("browser restart", restart)
+        same = difference(region(shot, box), region(all_off, box))
+        check("the sound button kept its setting after the browser restart", same < 4, f"mean difference {same:.1f}")
     except PageError as e:
         print(f"browser test: {e}", file=sys.stderr)
         checks["the page ran"] = False

@@ -2,8 +2,10 @@
 """The browser build in headless Chromium: serves the page on 127.0.0.1, opens
 it, waits for the game's first frame, checks the picture is the kitchen and not
 an empty page, taps the sound button and checks the scene changed, reloads and
-checks the new sound setting was kept, then reopens the browser on the same
-profile and checks it once more.
+checks the new sound setting was kept (also when the page closes before its
+save reached IndexedDB), reopens the browser on the same profile and checks it
+once more; then opens the page without WebGL and turns it into an upright
+phone, where a tap must still reach the sound button.
 
     /usr/bin/python3 tests/web/browser_test.py SITE_FOLDER [--out DIR] [--chromium PATH]
 
@@ -58,14 +60,14 @@ def serve(folder):
 class Browser:
     """Headless Chromium driven over the DevTools protocol."""
 
-    def __init__(self, chromium, profile, log_path):
+    def __init__(self, chromium, profile, log_path, extra_flags=()):
         self.port = free_port()
         flags = [
             chromium, "--headless=new", "--disable-gpu", "--enable-unsafe-swiftshader",
             "--no-first-run", "--no-default-browser-check", "--disable-background-networking",
             "--disable-component-update", "--disable-sync", "--disable-quic",
             f"--window-size={WIDTH},{HEIGHT}", f"--remote-debugging-port={self.port}",
-            "--remote-debugging-address=127.0.0.1", f"--user-data-dir={profile}", "about:blank",
+            "--remote-debugging-address=127.0.0.1", f"--user-data-dir={profile}", *extra_flags, "about:blank",
         ]
         if hasattr(os, "geteuid") and os.geteuid() == 0:
             flags.insert(1, "--no-sandbox")  # Chromium will not start as root otherwise
@@ -287,6 +289,37 @@ def main():
         shot = reopened("browser restart", restart)
         same = difference(region(shot, box), region(all_off, box))
         check("the sound button kept its setting after the browser restart", same < 4, f"mean difference {same:.1f}")
+        thrown = [line for line in browser.console if line.startswith("exception:")]
+        check("the page threw no exception", not thrown, "; ".join(thrown)[:300])
+        browser.close()
+        browser = None
+
+        # No WebGL at all (no GPU and no software GL): the game draws with SDL's
+        # software renderer. Then the window turns into a phone held upright.
+        browser = Browser(args.chromium, tempfile.mkdtemp(prefix="snackstand-browser-", dir=profile), log,
+                          ["--disable-software-rasterizer"])
+        browser.call("Page.navigate", url=url)
+        s = browser.wait_for("the first frame without WebGL", frames_after(30), 60)
+        check("without WebGL the software renderer draws", s.get("renderer") == "software", f"renderer {s.get('renderer')}")
+        phone_w, phone_h = 390, 844
+        browser.call("Emulation.setDeviceMetricsOverride", width=phone_w, height=phone_h, deviceScaleFactor=1, mobile=True)
+        browser.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
+        browser.wait_for("frames after turning into a phone", frames_after(s.get("frames", 0) + 30), 10)
+        size = browser.evaluate("[document.getElementById('canvas').width, document.getElementById('canvas').height]")
+        check("the canvas follows the page to the phone's shape", size == [phone_w, phone_h], f"canvas {size}")
+        phone = browser.screenshot(os.path.join(args.out, "6-phone-no-webgl.png"))
+        colours, top = colourful(phone)
+        # Upright, the sky fills the top of the screen: more of one colour.
+        check("the kitchen is drawn on the phone", colours > 40 and top < 0.8,
+              f"{colours} colours, the commonest covers {top:.0%}")
+        button = (phone_w // 2, phone_h - 14)  # the button is smaller on the narrow screen
+        phone_box = (button[0] - 16, phone_h - 30, button[0] + 16, phone_h)
+        frames = browser.state().get("frames", 0)
+        browser.tap(*button)
+        browser.wait_for("frames after the tap", frames_after(frames + 20), 10)
+        tapped = browser.screenshot(os.path.join(args.out, "7-phone-after-tap.png"))
+        changed = difference(region(phone, phone_box), region(tapped, phone_box))
+        check("a tap on the phone reaches the sound button", changed > 4, f"mean difference {changed:.1f}")
     except PageError as e:
         print(f"browser test: {e}", file=sys.stderr)
         checks["the page ran"] = False

@@ -61,6 +61,12 @@ struct Rect {
     constexpr float yMax() const { return y + height; }
     constexpr bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
     constexpr bool operator==(const Rect&) const = default;
+    // The overlap of two rectangles; width and height are 0 when they do not meet.
+    static constexpr Rect Intersect(Rect a, Rect b) {
+        float x0 = a.x > b.x ? a.x : b.x, y0 = a.y > b.y ? a.y : b.y;
+        float x1 = a.xMax() < b.xMax() ? a.xMax() : b.xMax(), y1 = a.yMax() < b.yMax() ? a.yMax() : b.yMax();
+        return {x0, y0, x1 > x0 ? x1 - x0 : 0, y1 > y0 ? y1 - y0 : 0};
+    }
 };
 
 inline float Lerp(float a, float b, float t) {

@@ -20,6 +20,7 @@ namespace engine {
 class World;
 class GameObject;
 class Behaviour;
+class Gui;
 
 // A generational handle: {slot index, generation}; generation 0 means none.
 struct ObjRef {
@@ -82,6 +83,8 @@ public:
     // Application state.
     virtual void OnAppPause(bool /*paused*/) {}
     virtual void OnAppQuit() {}
+    // The button pass, for behaviours that joined it (see engine/gui.h).
+    virtual void OnGui(Gui& /*gui*/) {}
     // Broadcast message by name; return true when handled (objects without a
     // handler simply ignore the message).
     virtual bool OnMessage(std::string_view /*name*/) { return false; }
@@ -92,6 +95,7 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    friend class Gui;
     GameObject* owner_ = nullptr;
     bool created_ = false;
     bool started_ = false;

@@ -62,8 +62,7 @@ void ParticleEmitter::OnUpdate() {
     Vec3 origin = gameObject().position();
     while (carry_ >= 1) {
         carry_ -= 1;
-        seed_ = seed_ * 1664525u + 1013904223u;  // a fixed generator: same smoke every run
-        float r = static_cast<float>((seed_ >> 8) & 0xffff) / 65535.0f;
+        float r = static_cast<float>(random_.NextU32() >> 16) / 65535.0f;  // same smoke every run
         particles_.push_back({origin + Vec3{(r - 0.5f) * 10, 0, 0}, 0, maxLifetime * (0.7f + 0.3f * r), (r - 0.5f) * 16});
     }
 }
@@ -174,6 +173,24 @@ void BuildDrawList(const World& world, DrawList& out) {
             if (a.z != b.z) return a.z > b.z;
             return a.order < b.order;
         });
+        view.commandCount = static_cast<std::uint32_t>(out.commands.size()) - view.firstCommand;
+        out.views.push_back(view);
+    }
+
+    const Gui& gui = world.gui();
+    if (gui.quadCount() > 0) {
+        CameraView view;
+        const float w = static_cast<float>(out.screenWidth), h = static_cast<float>(out.screenHeight);
+        view.position = {w / 2, h / 2, 0};
+        view.orthographicSize = h / 2;
+        view.gui = true;
+        view.firstCommand = static_cast<std::uint32_t>(out.commands.size());
+        for (std::size_t i = 0; i < gui.quadCount(); ++i) {
+            const Gui::Quad& q = gui.quads()[i];
+            AddQuad(out, q.texture, q.color, 0, i, {q.rect.x, q.rect.y}, {q.rect.xMax(), q.rect.yMax()}, q.name);
+            out.commands.back().clipped = q.clipped;
+            out.commands.back().clip = q.clip;
+        }
         view.commandCount = static_cast<std::uint32_t>(out.commands.size()) - view.firstCommand;
         out.views.push_back(view);
     }

@@ -9,6 +9,7 @@
 
 #include "engine/math.h"
 #include "engine/object.h"
+#include "engine/random.h"
 
 namespace engine {
 
@@ -119,7 +120,8 @@ public:
 private:
     std::vector<Particle> particles_;
     float carry_ = 0;
-    std::uint32_t seed_ = 0x9e3779b9u;
+    // Its own generator: smoke never shifts the draws of the game's.
+    Random random_{0x9e3779b9u};
 };
 
 // --- the draw list ---
@@ -139,11 +141,19 @@ struct DrawCommand {
     std::uint32_t indexCount = 0;
     std::uint64_t order = 0;
     std::string_view objectName;  // valid until the next frame step
+    // Only the part inside `clip` (screen pixels, origin bottom-left, y up) is
+    // drawn when `clipped` is set: a scroll view's contents, a clipped GUI area.
+    bool clipped = false;
+    Rect clip;
 };
 
+// What one camera sees. The button pass comes last as a view of its own whose
+// world units are screen pixels (position at the screen centre, half the
+// screen height as its size), so a backend draws it like any camera.
 struct CameraView {
     Vec3 position;
     float orthographicSize = 5;
+    bool gui = false;
     Color background;
     std::uint32_t firstCommand = 0;
     std::uint32_t commandCount = 0;
@@ -162,7 +172,8 @@ struct DrawList {
 };
 
 // Collects what every camera of the world sees, far to near (smaller z nearer,
-// drawn last). Objects behind the camera or beyond its far plane are left out.
+// drawn last), then what the last button pass drew, in its own order. Objects
+// behind the camera or beyond its far plane are left out.
 void BuildDrawList(const World& world, DrawList& out);
 
 }  // namespace engine

@@ -202,6 +202,7 @@ void World::DoSceneLoad(const std::string& name) {
     FlushDestroyed();
     hovered_ = {};
     pressed_ = {};
+    gui_.Forget();
     activeScene_ = name;
     BeginBuild();
     scenes_.find(name)->second(*this);
@@ -266,6 +267,11 @@ void World::RouteEvent(const PointerEvent& e) {
     UpdateHover();
     if (e.kind == PointerEvent::Kind::Down) {
         pointerHeld_ = true;
+        // A press on a button belongs to the GUI, and so does its release.
+        if (gui_.TakePress(pointer_)) {
+            pressed_ = {};
+            return;
+        }
         GameObject* hit = HitTest(pointer_);
         pressed_ = hit ? hit->ref() : ObjRef{};
         if (hit)
@@ -273,6 +279,7 @@ void World::RouteEvent(const PointerEvent& e) {
                 if (hit->behaviours_[i]->enabled) hit->behaviours_[i]->OnPointerDown();
     } else if (e.kind == PointerEvent::Kind::Up) {
         pointerHeld_ = false;
+        if (gui_.TakeRelease(pointer_)) return;
         // The release goes to the pressed object wherever the pointer is now.
         GameObject* p = pressed_.get();
         pressed_ = {};
@@ -325,6 +332,7 @@ void World::Step(float dt) {
             if (b->started_ && b->enabled) b->OnUpdate();
         }
     }
+    tweens_.Tick(clock_.deltaTime, clock_.frameCount);
     const std::size_t m = order_.size();
     for (std::size_t i = 0; i < m; ++i) {
         GameObject* o = order_[i];
@@ -334,7 +342,7 @@ void World::Step(float dt) {
             if (b->started_ && b->enabled) b->OnLateUpdate();
         }
     }
-    if (guiPass) guiPass(*this);
+    gui_.RunPass(*this);
 
     if (!pendingScene_.empty()) {
         std::string name;

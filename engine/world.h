@@ -1,8 +1,8 @@
 // The World: every scene object, the frame step, pointer routing, scenes, time.
 //
 // One call of Step() advances the game by one frame:
-//   route pointer events -> first-frame steps -> per-frame steps -> late steps
-//   -> GUI pass -> pending scene load -> end-of-frame destruction.
+//   route pointer events -> first-frame steps -> per-frame steps -> tweens
+//   -> late steps -> GUI pass -> pending scene load -> end-of-frame destruction.
 // The window loop calls it with the real frame time, the headless runner with a
 // fixed one; both run the same game code.
 #pragma once
@@ -13,8 +13,10 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/gui.h"
 #include "engine/math.h"
 #include "engine/object.h"
+#include "engine/tween.h"
 
 namespace engine {
 
@@ -130,8 +132,12 @@ public:
 
     // Called for every created behaviour; the audio registry and similar services hook in.
     std::function<void(Behaviour&)> onBehaviourCreated;
-    // Optional immediate-mode GUI pass, run after the late steps.
-    std::function<void(World&)> guiPass;
+    // The immediate-mode button pass, run after the late steps; behaviours join
+    // it with gui().Join(*this) (engine/gui.h).
+    Gui& gui() { return gui_; }
+    const Gui& gui() const { return gui_; }
+    // Moves over time and delayed calls, ticked after the per-frame steps (engine/tween.h).
+    Tweens& tweens() { return tweens_; }
 
 private:
     friend class GameObject;
@@ -168,6 +174,8 @@ private:
     bool pointerHeld_ = false;
     ObjRef hovered_;
     ObjRef pressed_;
+    Gui gui_;
+    Tweens tweens_;
 
     bool quitRequested_ = false;
     std::vector<std::string> openedURLs_;

@@ -136,11 +136,14 @@ protected:
         engine::GameObject* stop = StopPoint(0);
         engine::GameObject* home = tw.world.CreateObject("Home");
         home->localPosition = {-600, 0, 0};
+        tw.Frame();  // the stop point starts free
         engine::GameObject* c = tw.world.Instantiate(CustomerTemplate(money), {-distance, 0, 12});
         auto* p = c->GetComponent<PeopleLogic>();
         p->targetting = stop->ref();
         p->startTargetting = home->ref();
         p->pointStopInfo = stop->GetComponent<PointStopInfo>();
+        p->LevelOrderItems = GameSattings::LevelOrderItems();
+        p->FrenchFriesLavel = static_cast<FrenchFriesType>(p->LevelOrderItems.Fries());
         stop->GetComponent<PointStopInfo>()->isLoced = true;
         c->SetParent(stop, true);
         return p;

@@ -14,6 +14,8 @@
 #include "engine/world.h"
 #include "presentation/text_hooks.h"
 #include "presentation/pictures.h"
+#include "scenes/day_prefabs.h"
+#include "scenes/menu_scene.h"
 #include "scenes/test2d.h"
 
 namespace scenes {
@@ -47,6 +49,7 @@ void Analytics(engine::World& world) {
 
 void RegisterGameScenes(engine::World& world) {
     InstallTextHooks();
+    InstallDay();
     FontMy::AddAudioSound = [](engine::GameObject& o) { o.AddComponent<AudioSound>(); };
     CameraSetPosition::SetPositionSoundSwitch = [](engine::World& w) {
         if (auto* button = w.FindObjectOfType<ChackBoxSound>()) {
@@ -57,6 +60,7 @@ void RegisterGameScenes(engine::World& world) {
     Trash::SetTextStr = [](engine::GameObject& text, const std::string& str) { SetFloatingText(text, str); };
     InstallAudioRegistry(world);
     world.RegisterScene(kGameplay, BuildTest2d);
+    world.RegisterScene(kMenu, BuildMenuScene);
 }
 
 bool StartLevel(engine::World& world, int level) {

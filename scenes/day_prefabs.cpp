@@ -57,9 +57,9 @@ engine::AudioSource* Jingle(GameObject& o, const char* name, const char* file, f
 
 engine::TemplateRef BackdropTemplate() {
     static const engine::TemplateRef t = engine::MakeTemplate("Fon", [](GameObject& root) {
-        GameObject* dim = Picture(root.world(), &root, "Dim", "ui/backdrop.svg", {0, 0, 0}, L::kBackdropStretch);
-        // Presses on the dimmed level land here, not on the stand below.
-        TapArea(*dim, {16, 16});
+        // No tap area: the stand works on under the start card, and a menu's
+        // pause keeps it from answering.
+        Picture(root.world(), &root, "Dim", "ui/backdrop.svg", {0, 0, 0}, L::kBackdropStretch);
     });
     return t;
 }

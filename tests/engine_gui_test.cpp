@@ -29,7 +29,7 @@ const Rect kButton{590, 310, 100, 100};
 const Rect kOther{800, 310, 100, 100};
 
 struct GuiPass : ::testing::Test {
-    std::vector<std::string> log;  // outlives the world, whose objects write to it as they go
+    std::vector<std::string> log;  // before the world: its objects write here while it is torn down
     TestWorld t;
     int presses = 0, otherPresses = 0;
     engine::ButtonStyle style{"pause", nullptr, nullptr, nullptr, engine::Color::White()};

@@ -25,6 +25,9 @@ struct GameServices {
     // The day's cash account: the label of the object tagged "CurrentAccount".
     // Empty, or an empty result: there is no label ("Ops!!!" on every amount).
     std::function<CountingLabel()> FindCurrentAccountLabel;
+    // The energy counter's own label (EnergyNumber, on its first frame), given
+    // the counter's object. Empty, or an empty result: the energy is not shown.
+    std::function<CountingLabel(engine::GameObject& owner)> FindEnergyLabel;
 
     // The trash can writes its charge into the object made from its text
     // template. Empty: the text object is made but left as built.

@@ -8,6 +8,7 @@
 #include "engine/world.h"
 #include "presentation/font_my.h"
 #include "presentation/resize_text.h"
+#include "progress/energy_number.h"
 
 namespace {
 
@@ -123,6 +124,7 @@ void InstallTextServices(GameServices& services) {
         // The goal is shown as it stands, never counted up to.
         if (!label->isText) label->TopValue = label->CurrentValue;
     };
+    services.FindEnergyLabel = [](engine::GameObject& o) { return CountingLabelFor(FindFontMy(o)); };
     services.FindCurrentAccountLabel = []() -> CountingLabel {
         engine::World* w = engine::World::Current();
         if (!w) return {};

@@ -65,5 +65,5 @@ FontMy* FindFontMy(engine::GameObject& o);
 CountingLabel CountingLabelFor(FontMy* label);
 
 // Fills the services that show text on a scene's labels (the sales goal, the
-// day's takings) with the bitmap text. The scene's wiring calls it.
+// day's takings, the energy counter) with the bitmap text. The scene's wiring calls it.
 void InstallTextServices(GameServices& services);

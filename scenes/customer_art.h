@@ -25,34 +25,34 @@ struct CustomerArt {
 
 inline constexpr int kCustomerKinds = 20;
 inline constexpr int kFaceStages = 4;
-inline constexpr float kFaceWidth = 64;
-inline constexpr float kFaceHeight = 56;
+inline constexpr float kFaceWidth = 80;
+inline constexpr float kFaceHeight = 64;
 
 // Indexed like the customer kinds: alien, oldwoman, oldman, hiphop_man, worker,
 // generic_woman, generic_man, business_man, business_woman, boy, girl, tourist,
 // tourist_girl, mafia_man, driver, policeman, bum, sportsman, sportswoman,
 // mascot.
 inline constexpr std::array<CustomerArt, kCustomerKinds> kCustomerArt{{
-    {"customers/alien.svg", "alien", 0, 52, 160, 200},
-    {"customers/oldwoman.svg", "old", 0, 52, 160, 200},
-    {"customers/oldman.svg", "old", 0, 52, 160, 200},
+    {"customers/alien.svg", "alien", 0, 50, 160, 200},
+    {"customers/oldwoman.svg", "old", 0, 50, 160, 200},
+    {"customers/oldman.svg", "old", 0, 50, 160, 200},
     {"customers/hiphop_man.svg", "shades", 0, 52, 160, 200},
-    {"customers/worker.svg", "human", 0, 52, 160, 200},
+    {"customers/worker.svg", "human", 0, 50, 160, 200},
     {"customers/generic_woman.svg", "human", 0, 52, 160, 200},
     {"customers/generic_man.svg", "human", 0, 52, 160, 200},
     {"customers/business_man.svg", "human", 0, 52, 160, 200},
     {"customers/business_woman.svg", "human", 0, 52, 160, 200},
-    {"customers/boy.svg", "human", 0, 40, 150, 180},
-    {"customers/girl.svg", "human", 0, 40, 150, 180},
-    {"customers/tourist.svg", "human", 0, 52, 160, 200},
-    {"customers/tourist_girl.svg", "human", 0, 52, 160, 200},
-    {"customers/mafia_man.svg", "shades", 0, 52, 160, 200},
-    {"customers/driver.svg", "human", 0, 52, 160, 200},
-    {"customers/policeman.svg", "human", 0, 52, 160, 200},
-    {"customers/bum.svg", "human", 0, 52, 160, 200},
-    {"customers/sportsman.svg", "human", 0, 52, 160, 200},
-    {"customers/sportswoman.svg", "human", 0, 52, 160, 200},
-    {"customers/mascot.svg", "mascot", 0, 52, 160, 200},
+    {"customers/boy.svg", "human", 0, 44, 150, 180},
+    {"customers/girl.svg", "human", 0, 44, 150, 180},
+    {"customers/tourist.svg", "human", 0, 50, 160, 200},
+    {"customers/tourist_girl.svg", "human", 0, 50, 160, 200},
+    {"customers/mafia_man.svg", "shades", 0, 50, 160, 200},
+    {"customers/driver.svg", "human", 0, 50, 160, 200},
+    {"customers/policeman.svg", "human", 0, 50, 160, 200},
+    {"customers/bum.svg", "human", 0, 50, 160, 200},
+    {"customers/sportsman.svg", "human", 0, 50, 160, 200},
+    {"customers/sportswoman.svg", "human", 0, 50, 160, 200},
+    {"customers/mascot.svg", "mascot", 0, 48, 170, 200},
 }};
 
 // The art of a customer kind; a value outside the kinds gets the old woman's.
@@ -74,6 +74,6 @@ inline constexpr float kBubbleWidth = 240;
 inline constexpr float kBubbleHeight = 170;
 inline constexpr BubbleAnchor kBubbleFoodAnchor{-40, 18};
 inline constexpr BubbleAnchor kBubbleDrinkAnchor{62, 36};
-inline constexpr BubbleAnchor kBubbleFriesAnchor{62, -24};
+inline constexpr BubbleAnchor kBubbleFriesAnchor{62, -20};
 
 }  // namespace scenes

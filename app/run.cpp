@@ -108,6 +108,7 @@ int RunMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     config.headless = headless;
     // A headless run that writes no picture draws nothing at all.
     config.draw = !headless || fellBack || !screenshot.empty();
+    config.pictureCache = sdl_backend::PictureCache::DefaultFolder();
     std::string why;
     std::unique_ptr<sdl_backend::SdlPlatform> platform = sdl_backend::SdlPlatform::Create(config, &why);
     if (!platform && !headless) {

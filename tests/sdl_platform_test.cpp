@@ -405,3 +405,56 @@ TEST(SdlWindow, AWindowWithoutAGpuDrawsWithSdlsSoftwareRenderer) {
     EXPECT_FALSE(platform->vsync());
     EXPECT_STREQ(SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION), "0");
 }
+
+// A picture drawn once is kept on disk: the next run (a new backend with the
+// same cache folder) draws the same pixels without rasterising it.
+TEST(SdlPictureCache, TheNextRunTakesThePictureFromTheCache) {
+    engine::Log::SetEcho(false);
+    auto root = std::filesystem::temp_directory_path() / ("snack_sdl_cache_" + std::to_string(getpid()));
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "assets");
+    std::ofstream(root / "assets" / "half.svg") << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">"
+                                                  "<rect width=\"5\" height=\"10\" fill=\"#ffffff\"/>"
+                                                  "<rect x=\"5\" width=\"5\" height=\"10\" fill=\"#00ff00\"/></svg>";
+    std::string oldRoot = engine::Assets::Root();
+    engine::Assets::SetRoot((root / "assets").string());
+    const engine::Texture* tex = engine::Assets::SvgTexture("half.svg");
+    std::vector<std::uint8_t> frames[2];
+    std::size_t rasterised[2] = {}, hits[2] = {};
+    for (int run = 0; run < 2; ++run) {
+        sdl_backend::SdlPlatformConfig config;
+        config.headless = true;
+        config.width = kW;
+        config.height = kH;
+        config.pictureCache = (root / "cache").string();
+        auto platform = sdl_backend::SdlPlatform::Create(config);
+        ASSERT_TRUE(platform);
+        engine::World world;
+        world.SetScreenSize(kW, kH);
+        auto* cam = world.CreateObject("Camera");
+        cam->localPosition = {0, 0, -100};
+        cam->AddComponent<engine::Camera>()->orthographicSize = kH / 2.0f;
+        engine::GameObject* o = world.CreateObject("picture");
+        auto mesh = std::make_shared<engine::Mesh>();
+        mesh->vertices = {{-40, -40, 0}, {-40, 40, 0}, {40, 40, 0}, {40, -40, 0}};
+        mesh->uv = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+        mesh->triangles = {0, 1, 2, 0, 2, 3};
+        o->AddComponent<engine::MeshFilter>()->mesh = mesh;
+        o->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(engine::MakeMaterial("m", tex));
+        world.Step(1.0f / 60);
+        engine::DrawList list;
+        engine::BuildDrawList(world, list);
+        platform->Present(list);
+        int w = 0, h = 0;
+        ASSERT_TRUE(platform->ReadFrame(frames[run], w, h));
+        rasterised[run] = platform->textures().rasterisations();
+        hits[run] = platform->textures().pictureCache().hits();
+    }
+    engine::Assets::SetRoot(oldRoot);
+    std::filesystem::remove_all(root);
+    EXPECT_EQ(rasterised[0], 1u);
+    EXPECT_EQ(hits[0], 0u);
+    EXPECT_EQ(rasterised[1], 0u);
+    EXPECT_EQ(hits[1], 1u);
+    EXPECT_EQ(frames[0], frames[1]);
+}

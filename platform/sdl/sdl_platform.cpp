@@ -162,7 +162,20 @@ bool DrawUprightRectangle(SDL_Renderer* renderer, const SDL_Vertex* v, SDL_Textu
     if (vAtMinY > vAtMaxY) flip |= SDL_FLIP_VERTICAL;
     SDL_SetTextureColorMod(tex, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(tex, color.a);
-    int rc = SDL_RenderCopyExF(renderer, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    // An opaque picture covers what is under it: no blending. One drawn at the
+    // size it was made goes to whole pixels at exactly that size, unfiltered,
+    // so it is a plain copy (the software renderer's fastest path).
+    SDL_SetTextureBlendMode(tex, SdlTextures::IsOpaque(tex) && color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    const bool exact = std::abs(dst.w - static_cast<float>(src.w)) < 1 && std::abs(dst.h - static_cast<float>(src.h)) < 1;
+    SDL_SetTextureScaleMode(tex, exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    int rc = 0;
+    if (exact) {
+        const SDL_Rect whole{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), src.w, src.h};
+        rc = flip == SDL_FLIP_NONE ? SDL_RenderCopy(renderer, tex, &src, &whole)
+                                   : SDL_RenderCopyEx(renderer, tex, &src, &whole, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    } else {
+        rc = SDL_RenderCopyExF(renderer, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    }
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
     return rc == 0;
@@ -317,7 +330,7 @@ bool SdlPlatform::Init(std::string& error) {
     }
     IMG_Init(IMG_INIT_PNG);
     imgStarted_ = true;
-    textures_ = std::make_unique<SdlTextures>(renderer_);
+    textures_ = std::make_unique<SdlTextures>(renderer_, config_.pictureCache);
     if (ttfStarted_) {
         SdlTextures* t = textures_.get();
         Assets::SetGlyphMeasurer([t](std::string_view font, char32_t cp, int px, int& w, int& h) {

@@ -32,6 +32,8 @@ struct SdlPlatformConfig {
     // Headless only: false for a run that shows nothing (no screenshot), which
     // then makes no renderer and rasterises no picture; fonts still measure text.
     bool draw = true;
+    // Where rasterised pictures are kept for the next start; empty: nowhere.
+    std::string pictureCache;
 };
 
 class SdlPlatform : public engine::Platform {

@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <filesystem>
 
 #include "engine/assets.h"
 #include "engine/log.h"
+#include "engine/storage.h"
 
 namespace sdl_backend {
 
@@ -31,7 +33,23 @@ bool IsFile(const std::string& path) {
 }
 }  // namespace
 
-SdlTextures::SdlTextures(SDL_Renderer* renderer) : renderer_(renderer) {}
+SdlTextures::SdlTextures(SDL_Renderer* renderer, std::string cacheFolder)
+    : renderer_(renderer), cache_(std::move(cacheFolder)) {}
+
+namespace {
+int gOpaqueTag = 0;  // the user data of an opaque picture's texture points here
+
+bool AllOpaque(const SDL_Surface* s) {
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
+        for (int x = 0; x < s->w; ++x)
+            if (row[x * 4 + 3] != 255) return false;
+    }
+    return true;
+}
+}  // namespace
+
+bool SdlTextures::IsOpaque(SDL_Texture* texture) { return texture && SDL_GetTextureUserData(texture) == &gOpaqueTag; }
 
 SdlTextures::~SdlTextures() {
     Clear();
@@ -141,18 +159,52 @@ bool SdlTextures::MeasureGlyph(std::string_view fontName, char32_t codepoint, in
     return true;
 }
 
-SDL_Surface* SdlTextures::RasteriseSvg(const Texture& texture, int w, int h) {
-    std::string path = Assets::Path(texture.source);
-    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-    if (!rw) {
+// An SVG at a pixel size, from the picture cache when an earlier run drew it
+// already, else drawn now (and kept in the cache). RGBA pixels.
+SDL_Surface* SdlTextures::LoadSvg(const Texture& texture, int w, int h) {
+    constexpr std::size_t kMaxSvgBytes = 16u * 1024u * 1024u;
+    ReadResult file = Storage::ReadFile(Assets::Path(texture.source), kMaxSvgBytes);
+    if (!file.ok()) {
         WarnOnce(texture.source, "Missing picture \"" + texture.source + "\"; drawing a placeholder");
         return nullptr;
     }
-    SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, w, h);
-    SDL_RWclose(rw);
-    if (!surface) WarnOnce(texture.source, "Could not draw the picture \"" + texture.source + "\" (" + IMG_GetError() + "); drawing a placeholder");
-    return surface;
+    const std::uint64_t hash = PictureCache::Hash(file.data);
+    CachedPicture picture;
+    if (cache_.Load(hash, w, h, picture)) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!s) return nullptr;
+        for (int y = 0; y < h; ++y)
+            std::memcpy(static_cast<std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch,
+                        picture.rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4,
+                        static_cast<std::size_t>(w) * 4);
+        return s;
+    }
+    ++rasterisations_;
+    SDL_RWops* rw = SDL_RWFromConstMem(file.data.data(), static_cast<int>(file.data.size()));
+    SDL_Surface* raw = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!raw) {
+        WarnOnce(texture.source, "Could not draw the picture \"" + texture.source + "\" (" + IMG_GetError() + "); drawing a placeholder");
+        return nullptr;
+    }
+    SDL_Surface* s = raw->format->format == SDL_PIXELFORMAT_RGBA32 ? raw : SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    if (s != raw) SDL_FreeSurface(raw);
+    if (!s) return nullptr;
+    if (cache_.enabled() && s->w == w && s->h == h) {
+        picture.width = w;
+        picture.height = h;
+        picture.opaque = AllOpaque(s);
+        picture.rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+        for (int y = 0; y < h; ++y)
+            std::memcpy(picture.rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4,
+                        static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch,
+                        static_cast<std::size_t>(w) * 4);
+        cache_.Store(hash, picture);
+    }
+    return s;
 }
+
+SDL_Surface* SdlTextures::RasteriseSvg(const Texture& texture, int w, int h) { return LoadSvg(texture, w, h); }
 
 SDL_Surface* SdlTextures::RasteriseGlyph(const Texture& texture, int h) {
     std::string fontName;
@@ -179,8 +231,10 @@ SDL_Surface* SdlTextures::RasteriseGlyph(const Texture& texture, int h) {
 }
 
 SDL_Surface* SdlTextures::Rasterise(const Texture& texture, int w, int h) {
-    ++rasterisations_;
-    if (texture.source.starts_with("glyph:")) return RasteriseGlyph(texture, h);
+    if (texture.source.starts_with("glyph:")) {
+        ++rasterisations_;
+        return RasteriseGlyph(texture, h);
+    }
     return RasteriseSvg(texture, w, h);
 }
 
@@ -222,6 +276,7 @@ SDL_Texture* SdlTextures::Get(const Texture& texture, float zoom) {
     SDL_Texture* made = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
     if (surface && !made)
         WarnOnce(texture.source, "Could not upload the picture \"" + texture.source + "\" (" + SDL_GetError() + ")");
+    const bool opaque = surface && made && surface->format->BytesPerPixel == 4 && surface->format->Amask == 0xff000000u && AllOpaque(surface);
     if (surface) SDL_FreeSurface(surface);
     if (!made) {
         broken_.insert(texture.source);
@@ -229,6 +284,7 @@ SDL_Texture* SdlTextures::Get(const Texture& texture, float zoom) {
     }
     SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
+    if (opaque) SDL_SetTextureUserData(made, &gOpaqueTag);
 
     if (entry.rasters.size() >= kRastersPerTexture) {
         auto oldest = std::min_element(entry.rasters.begin(), entry.rasters.end(),

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/render.h"
+#include "platform/sdl/picture_cache.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -22,7 +23,8 @@ namespace sdl_backend {
 
 class SdlTextures {
 public:
-    explicit SdlTextures(SDL_Renderer* renderer);
+    // `cacheFolder`: where rasterised SVGs are kept between runs; empty: nowhere.
+    explicit SdlTextures(SDL_Renderer* renderer, std::string cacheFolder = {});
     ~SdlTextures();
     SdlTextures(const SdlTextures&) = delete;
     SdlTextures& operator=(const SdlTextures&) = delete;
@@ -47,7 +49,10 @@ public:
     static constexpr int kMaxSide = 4096;
 
     std::size_t rasterCount() const;          // for tests
-    std::size_t rasterisations() const { return rasterisations_; }
+    std::size_t rasterisations() const { return rasterisations_; }  // pictures drawn from their source
+    const PictureCache& pictureCache() const { return cache_; }
+    // True when the picture has no transparent pixel: drawn without blending.
+    static bool IsOpaque(SDL_Texture* texture);
 
 private:
     struct Raster {
@@ -57,12 +62,14 @@ private:
     };
     SDL_Surface* Rasterise(const engine::Texture& texture, int w, int h);
     SDL_Surface* RasteriseSvg(const engine::Texture& texture, int w, int h);
+    SDL_Surface* LoadSvg(const engine::Texture& texture, int w, int h);
     SDL_Surface* RasteriseGlyph(const engine::Texture& texture, int h);
     TTF_Font* Font(const std::string& path, int pixelHeight);
     SDL_Texture* Placeholder();
     void WarnOnce(const std::string& source, const std::string& message);
 
     SDL_Renderer* renderer_;
+    PictureCache cache_;
     struct Entry {
         std::string source;  // guards against a new texture at a freed one's address
         std::vector<Raster> rasters;

@@ -16,6 +16,8 @@ using sdl_backend::PictureCache;
 
 namespace {
 
+constexpr std::uint32_t kFormat = 0x16362004u;
+
 struct CacheFolder : ::testing::Test {
     std::filesystem::path dir;
     void SetUp() override {
@@ -31,6 +33,7 @@ struct CacheFolder : ::testing::Test {
         p.width = w;
         p.height = h;
         p.opaque = alpha == 255;
+        p.format = kFormat;
         for (int i = 0; i < w * h; ++i)
             p.rgba.insert(p.rgba.end(), {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i * 7), 200, alpha});
         return p;
@@ -55,13 +58,14 @@ TEST_F(CacheFolder, AStoredPictureComesBackExactlyAndOnlyForItsContentAndSize) {
         const CachedPicture p = Picture(5, 3, alpha);
         ASSERT_TRUE(cache.Store(hash, p));
         CachedPicture back;
-        ASSERT_TRUE(cache.Load(hash, 5, 3, back));
+        ASSERT_TRUE(cache.Load(hash, 5, 3, kFormat, back));
         EXPECT_EQ(back.rgba, p.rgba);
         EXPECT_EQ(back.opaque, alpha == 255);
     }
     CachedPicture other;
-    EXPECT_FALSE(cache.Load(hash, 3, 5, other)) << "another size";
-    EXPECT_FALSE(cache.Load(PictureCache::Hash("<svg></svg>"), 5, 3, other)) << "another drawing";
+    EXPECT_FALSE(cache.Load(hash, 3, 5, kFormat, other)) << "another size";
+    EXPECT_FALSE(cache.Load(PictureCache::Hash("<svg></svg>"), 5, 3, kFormat, other)) << "another drawing";
+    EXPECT_FALSE(cache.Load(hash, 5, 3, kFormat + 1, other)) << "pixels laid out otherwise";
     EXPECT_EQ(cache.rejected(), 0u) << "a picture not kept is no fault";
 }
 
@@ -79,17 +83,18 @@ TEST_F(CacheFolder, ADamagedOrForeignFileIsRefusedAndTheNextStoreReplacesIt) {
         {"empty", [](const std::string&) { return std::string(); }},
         {"another picture's header", [](std::string d) { d[8] ^= 0x55; return d; }},
         {"another size in the header", [](std::string d) { d[16] = 4; return d; }},
+        {"another pixel format in the header", [](std::string d) { d[28] ^= 1; return d; }},
     };
     for (const Case& c : cases) {
         PictureCache cache(dir.string());
         ASSERT_TRUE(cache.Store(hash, p));
-        const std::string path = cache.PathFor(hash, 5, 3);
+        const std::string path = cache.PathFor(hash, 5, 3, kFormat);
         Write(path, c.damage(Read(path)));
         CachedPicture back;
-        EXPECT_FALSE(cache.Load(hash, 5, 3, back)) << c.what;
+        EXPECT_FALSE(cache.Load(hash, 5, 3, kFormat, back)) << c.what;
         EXPECT_EQ(cache.rejected(), 1u) << c.what;
         ASSERT_TRUE(cache.Store(hash, p));
-        EXPECT_TRUE(cache.Load(hash, 5, 3, back)) << c.what;
+        EXPECT_TRUE(cache.Load(hash, 5, 3, kFormat, back)) << c.what;
         EXPECT_EQ(back.rgba, p.rgba) << c.what;
     }
 }
@@ -105,7 +110,7 @@ TEST_F(CacheFolder, AFolderThatCantBeWrittenOnlyCostsTheCache) {
         warnings += e.level == engine::LogLevel::Warning && e.text.find("Pictures are not kept") != std::string::npos;
     EXPECT_EQ(warnings, 1u) << "said once";
     CachedPicture back;
-    EXPECT_FALSE(cache.Load(1, 2, 2, back));
+    EXPECT_FALSE(cache.Load(1, 2, 2, kFormat, back));
     EXPECT_FALSE(PictureCache("").enabled());
 }
 

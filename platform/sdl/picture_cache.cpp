@@ -60,16 +60,17 @@ std::uint64_t PictureCache::Hash(std::string_view bytes) {
     return Hash(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
 }
 
-std::string PictureCache::PathFor(std::uint64_t contentHash, int width, int height) const {
-    char name[64];
-    std::snprintf(name, sizeof name, "%016llx-%dx%d.pic", static_cast<unsigned long long>(contentHash), width, height);
+std::string PictureCache::PathFor(std::uint64_t contentHash, int width, int height, std::uint32_t format) const {
+    char name[80];
+    std::snprintf(name, sizeof name, "%016llx-%dx%d-%08x.pic", static_cast<unsigned long long>(contentHash), width, height,
+                  static_cast<unsigned>(format));
     return folder_ + "/" + name;
 }
 
-bool PictureCache::Load(std::uint64_t contentHash, int width, int height, CachedPicture& out) const {
+bool PictureCache::Load(std::uint64_t contentHash, int width, int height, std::uint32_t format, CachedPicture& out) const {
     if (!enabled() || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return false;
     const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
-    const std::string path = PathFor(contentHash, width, height);
+    const std::string path = PathFor(contentHash, width, height, format);
     engine::ReadResult r = engine::Storage::ReadFile(path, kHeader + pixels);
     if (r.status == engine::ReadStatus::Missing) return false;
     auto reject = [&](const char* why) {
@@ -82,12 +83,13 @@ bool PictureCache::Load(std::uint64_t contentHash, int width, int height, Cached
     if (d.size() != kHeader + pixels) return reject("has the wrong size");
     if (std::memcmp(d.data(), kMagic, sizeof kMagic) != 0) return reject("is not a picture cache file");
     if (Get(d, 8, 8) != contentHash || Get(d, 16, 4) != static_cast<std::uint32_t>(width) ||
-        Get(d, 20, 4) != static_cast<std::uint32_t>(height))
+        Get(d, 20, 4) != static_cast<std::uint32_t>(height) || Get(d, 28, 4) != format)
         return reject("belongs to another picture");
     const auto* px = reinterpret_cast<const std::uint8_t*>(d.data() + kHeader);
     if (Get(d, 32, 8) != Hash(px, pixels)) return reject("is damaged");
     out.width = width;
     out.height = height;
+    out.format = format;
     out.opaque = (Get(d, 24, 4) & 1u) != 0;
     out.rgba.assign(px, px + pixels);
     ++hits_;
@@ -105,11 +107,11 @@ bool PictureCache::Store(std::uint64_t contentHash, const CachedPicture& p) {
     Put32(data, static_cast<std::uint32_t>(p.width));
     Put32(data, static_cast<std::uint32_t>(p.height));
     Put32(data, p.opaque ? 1u : 0u);
-    Put32(data, 0);
+    Put32(data, p.format);
     Put64(data, Hash(p.rgba.data(), pixels));
     data.append(reinterpret_cast<const char*>(p.rgba.data()), pixels);
     std::string why;
-    if (engine::Storage::ReplaceFile(PathFor(contentHash, p.width, p.height), data, &why)) return true;
+    if (engine::Storage::ReplaceFile(PathFor(contentHash, p.width, p.height, p.format), data, &why)) return true;
     if (!warned_) {
         warned_ = true;
         engine::Log::Warning("Pictures are not kept for the next start: " + why);

@@ -7,8 +7,8 @@
 //
 // File layout (little-endian): "SNKPIC1\n", the SVG's content hash (8 bytes),
 // width and height (4 bytes each), flags (4 bytes: bit 0 = every pixel
-// opaque), 4 bytes zero, the checksum of the pixels (8 bytes), then
-// width * height RGBA pixels, rows top-down.
+// opaque), the pixel format (4 bytes, SDL's number for it), the checksum of
+// the pixels (8 bytes), then width * height 4-byte pixels, rows top-down.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -19,6 +19,7 @@ namespace sdl_backend {
 
 struct CachedPicture {
     int width = 0, height = 0;
+    std::uint32_t format = 0;  // how the 4 bytes of a pixel are laid out (SDL's pixel format)
     bool opaque = false;
     std::vector<std::uint8_t> rgba;  // width * height * 4 bytes
 };
@@ -38,10 +39,10 @@ public:
     static std::uint64_t Hash(const std::uint8_t* bytes, std::size_t n);
 
     // The file for a picture of `contentHash` at a size.
-    std::string PathFor(std::uint64_t contentHash, int width, int height) const;
+    std::string PathFor(std::uint64_t contentHash, int width, int height, std::uint32_t format) const;
 
     // True, with `out` filled, when a good file for exactly this is there.
-    bool Load(std::uint64_t contentHash, int width, int height, CachedPicture& out) const;
+    bool Load(std::uint64_t contentHash, int width, int height, std::uint32_t format, CachedPicture& out) const;
     // Stores a picture; false (logged once) when the folder can't be written.
     bool Store(std::uint64_t contentHash, const CachedPicture& picture);
 

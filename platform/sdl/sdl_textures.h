@@ -60,9 +60,8 @@ private:
         SDL_Texture* texture = nullptr;
         std::uint64_t lastUse = 0;
     };
-    SDL_Surface* Rasterise(const engine::Texture& texture, int w, int h);
-    SDL_Surface* RasteriseSvg(const engine::Texture& texture, int w, int h);
-    SDL_Surface* LoadSvg(const engine::Texture& texture, int w, int h);
+    SDL_Texture* Make(const engine::Texture& texture, int w, int h, bool& opaque);
+    SDL_Texture* MakeSvg(const engine::Texture& texture, int w, int h, bool& opaque);
     SDL_Surface* RasteriseGlyph(const engine::Texture& texture, int h);
     TTF_Font* Font(const std::string& path, int pixelHeight);
     SDL_Texture* Placeholder();
@@ -70,6 +69,7 @@ private:
 
     SDL_Renderer* renderer_;
     PictureCache cache_;
+    std::uint32_t format_ = 0x16362004u;  // SDL_PIXELFORMAT_ARGB8888 until the renderer names its own
     struct Entry {
         std::string source;  // guards against a new texture at a freed one's address
         std::vector<Raster> rasters;

@@ -4,8 +4,9 @@
 //
 //   DayHeadless          a 120 s day of level 41 (the test recording, then idle)
 //                        against the real time it stands for
-//   WindowBusyFrame      drawing a busy level 41 frame in a window against the
-//                        bare loop of BareCopyPresent, measured alongside
+//   WindowBusyFrame      drawing a busy level 41 frame in a window (a plate
+//                        moving on the counter) against the bare loop of
+//                        BareCopyPresent, measured alongside
 //   BareCopyPresent      one opaque screen-sized picture copied and shown
 //   StartToFirstFrame/*  from starting the game to its first frame shown (warm:
 //                        the picture cache filled); headless with a screenshot
@@ -228,11 +229,20 @@ void WindowBusyFrame(benchmark::State& state) {
         state.SkipWithError(w.error.c_str());
         return;
     }
+    // Something on the counter moves every frame (as a plate slid along, or a
+    // dragged item would): the plate, in the middle of the list, with half
+    // the pictures in front of it.
+    std::uint32_t moving = 0;
+    for (std::uint32_t c = 0; c < w.list.commands.size(); ++c)
+        if (w.list.commands[c].objectName == "Plate") moving = c;
+    const engine::DrawCommand& cmd = w.list.commands[moving];
     std::vector<engine::InputEvent> events;
     w.platform->Present(w.list);
     double drawn = 0;
     std::int64_t frames = 0;
     for (auto _ : state) {
+        const float dx = frames % 2 == 0 ? 1.0f : -1.0f;
+        for (std::uint32_t v = cmd.firstVertex; v < cmd.firstVertex + cmd.vertexCount; ++v) w.list.vertices[v].position.x += dx;
         const double start = Now();
         events.clear();
         w.platform->PollEvents(events);
@@ -245,6 +255,7 @@ void WindowBusyFrame(benchmark::State& state) {
     state.counters["bare_ms"] = bare * 1e3;
     state.counters["vs_bare_ratio"] = drawn / static_cast<double>(frames) / bare;
     state.counters["pictures"] = static_cast<double>(w.list.commands.size());
+    state.counters["in_front_of_the_moving_one"] = static_cast<double>(w.list.commands.size() - moving);
     state.SetLabel(w.platform->rendererName());
 }
 

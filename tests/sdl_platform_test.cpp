@@ -458,3 +458,50 @@ TEST(SdlPictureCache, TheNextRunTakesThePictureFromTheCache) {
     EXPECT_EQ(hits[1], 1u);
     EXPECT_EQ(frames[0], frames[1]);
 }
+
+// The pictures at the back that stay put are drawn once into a layer; the
+// frames drawn with it look exactly like frames drawn whole, a change in the
+// layer makes it again, and one in front of it does not.
+TEST_F(SdlFixture, TheStillBackIsALayerAndFramesLookTheSameWithIt) {
+    Quad("back", {0, 0, 50}, 300, 160, engine::MakeMaterial("back", nullptr, {0.2f, 0.4f, 0.6f, 1}));
+    engine::GameObject* middle = Quad("middle", {-60, 0, 40}, 60, 60, engine::MakeMaterial("middle", nullptr, {1, 1, 0, 0.5f}));
+    engine::GameObject* front = Quad("front", {0, 0, 10}, 20, 20, engine::MakeMaterial("front", nullptr, {1, 0, 0, 1}));
+    Draw();
+    const std::vector<std::uint8_t> whole = rgb;  // the first frame is drawn whole
+    EXPECT_EQ(platform->layersMade(), 0u);
+    for (int i = 0; i < 3; ++i) Draw();
+    EXPECT_EQ(platform->layersMade(), 1u);
+    EXPECT_EQ(rgb, whole);
+
+    struct Step {
+        const char* what;
+        engine::GameObject* moved;
+        std::size_t layers;  // made so far, after a few frames of moving
+    };
+    const Step steps[] = {
+        {"the front moves: the layer is made again without it", front, 2},
+        {"the front goes on moving: the layer stays", front, 2},
+        {"the middle moves: the layer is made again with the back alone", middle, 3},
+    };
+    for (const Step& s : steps) {
+        for (int i = 0; i < 3; ++i) {
+            s.moved->localPosition.x += 10;
+            Draw();
+        }
+        EXPECT_EQ(platform->layersMade(), s.layers) << s.what;
+        // The same frame from a backend that has no layer yet.
+        auto fresh = sdl_backend::SdlPlatform::Create([] {
+            sdl_backend::SdlPlatformConfig c;
+            c.headless = true;
+            c.width = kW;
+            c.height = kH;
+            return c;
+        }());
+        ASSERT_TRUE(fresh);
+        fresh->Present(list);
+        std::vector<std::uint8_t> expected;
+        int w = 0, h = 0;
+        ASSERT_TRUE(fresh->ReadFrame(expected, w, h));
+        EXPECT_EQ(rgb, expected) << s.what;
+    }
+}

@@ -51,6 +51,7 @@ public:
     std::size_t rasterCount() const;          // for tests
     std::size_t rasterisations() const { return rasterisations_; }  // pictures drawn from their source
     const PictureCache& pictureCache() const { return cache_; }
+    std::uint32_t pixelFormat() const { return format_; }  // the pictures' (SDL's number)
     // True when the picture has no transparent pixel: drawn without blending.
     static bool IsOpaque(SDL_Texture* texture);
 

@@ -46,6 +46,7 @@ function(snack_add_web_game)
     "SHELL:--pre-js ${web}/pre.js"
     "SHELL:--shell-file ${web}/shell.html"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+    "SHELL:--exclude-file *.md"  # notes about the art, not art
     "SHELL:--preload-file ${SNACK_WEB_FONT}@${SNACK_WEB_FONT}")
   set_property(TARGET snackstand APPEND PROPERTY LINK_DEPENDS
     ${web}/shell.html ${web}/pre.js ${web}/sdl2-js-deps.txt ${asset_files})

@@ -246,10 +246,18 @@ def main():
             browser.call("Page.reload", ignoreCache=True)
             time.sleep(0.2)
 
+        def audio_state():
+            return browser.evaluate("Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'")
+
+        check("no sound before the first tap", audio_state() == "suspended", f"audio {audio_state()}")
         music_off = tap_button("2-music-off.png")
         changed = difference(region(before, box), region(music_off, box))
         check("the tap changed the sound button", changed > 4, f"mean difference {changed:.1f}")
-        check("sound is allowed after the tap", browser.state().get("soundAllowed") is True)
+        try:
+            browser.wait_for("sound to start", lambda s: s.get("soundAllowed"), 5)
+        except PageError:
+            pass
+        check("sound runs after the first tap", audio_state() == "running", f"audio {audio_state()}")
 
         # Another tab in front hides the page: the game pauses, which saves, and
         # the save counts once it is in the browser's storage.

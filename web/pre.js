@@ -10,6 +10,25 @@ snackPage.savesStored = 0;
   Module['arguments'] = level && /^[0-9]{1,3}$/.test(level) ? ['--level', level] : [];
 })();
 
+// Without WebGL the game draws with SDL's software renderer into a 2D canvas,
+// which fills only one device pixel per CSS pixel: on a high-density screen
+// the picture would cover a corner of the canvas. So the page then reports
+// one device pixel per CSS pixel (also four times less to draw).
+(function () {
+  var probe = document.createElement('canvas');
+  var gl = null;
+  try {
+    gl = probe.getContext('webgl') || probe.getContext('experimental-webgl');
+  } catch (e) {}
+  snackPage.webgl = !!gl;
+  if (gl) {
+    var lose = gl.getExtension('WEBGL_lose_context');
+    if (lose) lose.loseContext();
+  } else {
+    Object.defineProperty(window, 'devicePixelRatio', { get: function () { return 1; }, configurable: true });
+  }
+})();
+
 // Saved progress: SDL_GetPrefPath gives /libsdl/snackstand/snackstand/. The
 // folder lives in memory; IDBFS mirrors it in IndexedDB. Loaded before main()
 // starts (the run dependency holds it back), stored after every saved file.

@@ -116,12 +116,15 @@ int RunMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     config.width = o.replay.empty() ? kWindowWidth : recording.width;
     config.height = o.replay.empty() ? kWindowHeight : recording.height;
     config.headless = headless;
+    // A headless run that writes no picture draws nothing at all.
+    config.draw = !headless || fellBack || !screenshot.empty();
     std::string why;
     std::unique_ptr<sdl_backend::SdlPlatform> platform = sdl_backend::SdlPlatform::Create(config, &why);
     if (!platform && !headless) {
         out << "snackstand: no window (" << why << "), so the game runs headless\n";
         headless = fellBack = true;
         config.headless = true;
+        config.draw = true;
         platform = sdl_backend::SdlPlatform::Create(config, &why);
     }
     if (!platform) {

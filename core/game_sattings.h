@@ -56,6 +56,10 @@ public:
     static void SetLevel(int _level);
     void LoadingLevel();
 
+    // Puts every static of the run above back to its start value and forgets
+    // the live settings object (see ResetRun()).
+    static void ResetStatics();
+
     // The live settings object, if any.
     static GameSattings* Instance() { return instance_.get(); }
 
@@ -75,12 +79,6 @@ public:
     // Tags the level's menu does not use, in removal order.
     static std::vector<std::string> UnusedEquipment(const ::LevelOrderItems& items);
 
-    // Sets the text of the goal label; installed by the bitmap text (the label
-    // is a FontMy). Without it the goal is only logged.
-    static inline void (*SetGoalLabel)(engine::GameObject& label, const std::string& text) = nullptr;
-    // Starts the in-level menu's start card; installed by the in-level menu.
-    static inline void (*StartLevelMenu)(engine::GameObject& menu) = nullptr;
-
 private:
     static inline engine::Ref<GameSattings> instance_;
     LocationMaterials Materials() const;
@@ -88,12 +86,6 @@ private:
 
 // Placed in the gameplay scene: sets the scene up for the current level on its first frame.
 class LoadLevel : public engine::Behaviour {
-public:
-    void OnStart() override;
-};
-
-// Tells the plated-dish drop source which dish the level serves.
-class ImportSett : public engine::Behaviour {
 public:
     void OnStart() override;
 };

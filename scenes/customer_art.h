@@ -74,6 +74,6 @@ inline constexpr float kBubbleWidth = 240;
 inline constexpr float kBubbleHeight = 170;
 inline constexpr BubbleAnchor kBubbleFoodAnchor{-40, 18};
 inline constexpr BubbleAnchor kBubbleDrinkAnchor{62, 36};
-inline constexpr BubbleAnchor kBubbleFriesAnchor{62, -24};
+inline constexpr BubbleAnchor kBubbleFriesAnchor{62, -20};
 
 }  // namespace scenes

@@ -4,10 +4,10 @@
 #include <tuple>
 
 #include "audio/audio.h"
-#include "audio/audio_sound.h"
 #include "audio/chack_box_sound.h"
 #include "core/game_sattings.h"
 #include "customers/find_people_dream.h"
+#include "customers/import_sett.h"
 #include "engine/world.h"
 #include "kitchen/drag_shadow.h"
 #include "kitchen/move_component.h"
@@ -39,26 +39,18 @@ GameObject* Tagged(World& world, GameObject* parent, const char* name, const cha
     return o;
 }
 
-// Every sound source of the scene follows the player's sound switches.
-void WithSound(GameObject& o) { o.AddComponent<AudioSound>(); }
-
 // What a food item on the counter carries besides its parts: it can be served.
 kitchen::FoodItemOptions Servable(DreamType kind, bool importDish = false) {
     kitchen::FoodItemOptions options;
     options.standZ = layout::kSlotZ;
     options.decorate = [kind, importDish](GameObject& root) {
-        WithSound(root);
         root.AddComponent<FindPeopleDream>()->dreamType = kind;
         if (importDish) root.AddComponent<ImportSett>();
     };
     return options;
 }
 
-kitchen::IngredientOptions Ingredient() {
-    kitchen::IngredientOptions options;
-    options.decorate = WithSound;
-    return options;
-}
+kitchen::IngredientOptions Ingredient() { return {}; }
 
 // A tray the player taps: its picture, its tap area and its slots (children
 // placed at world positions, which may lie elsewhere on the counter). Without
@@ -74,10 +66,7 @@ GameObject* Tray(World& world, const char* tag, const std::string& art, Vec3 pos
         GameObject* slot = world.CreateObject("Point" + std::to_string(++n), tray);
         slot->SetPosition(p);
     }
-    if (def) {
-        kitchen::EquipTray(*tray, *def);
-        WithSound(*tray);
-    }
+    if (def) kitchen::EquipTray(*tray, *def);
     return tray;
 }
 
@@ -234,12 +223,14 @@ void BuildDrinks(World& world) {
 void BuildTools(World& world) {
     const Vec3 fries[] = {{layout::kFriesSlotsX[0], layout::kFrontRowY, layout::kSlotZ},
                           {layout::kFriesSlotsX[1], layout::kFrontRowY, layout::kSlotZ}};
-    WithSound(*prefabs_tools::MakeFryer(world, layout::kFryer, fries));
+    prefabs_tools::MakeFryer(world, layout::kFryer, fries, prefabs_tools::FrenchFriesTemplate([](GameObject& root) {
+        root.AddComponent<FindPeopleDream>()->dreamType = DreamType::FrenchFries;
+    }));
 
     FloatingTextDef charge;
     charge.style.pixelHeight = layout::kChargeGlyphHeight;
     charge.style.color = layout::kChargeTextColor;
-    WithSound(*prefabs_tools::MakeTrash(world, layout::kTrash, layout::kTrashScale, FloatingTextTemplate(charge)));
+    prefabs_tools::MakeTrash(world, layout::kTrash, layout::kTrashScale, FloatingTextTemplate(charge));
 
     const float bottleZ = layout::kBottleZ;
     prefabs_tools::MakeKetchup(world, {-layout::kDesignWidth / 2, layout::kBottleY, bottleZ}, layout::kBottleInset);

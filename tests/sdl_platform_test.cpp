@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -279,10 +280,13 @@ TEST_F(SdlFixture, QuitIsHandedOverOnce) {
     EXPECT_EQ(got, (std::vector<InputEvent>{InputEvent::MakeQuit()}));
 }
 
-TEST_F(SdlFixture, AHeadlessRunHasNoVsyncAndASilentMixer) {
+TEST_F(SdlFixture, AHeadlessRunHasNoVideoNoVsyncAndASilentMixer) {
     EXPECT_FALSE(platform->vsync());
     EXPECT_FALSE(platform->audioOpen());
-    EXPECT_TRUE(platform->videoDriver() == "offscreen" || platform->videoDriver() == "dummy") << platform->videoDriver();
+    // It draws in software into memory: no video driver, so no GL is loaded.
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    EXPECT_EQ(platform->videoDriver(), "");
+    EXPECT_EQ(platform->rendererName(), "software");
     engine::AudioClip clip{"beep", "sounds/none.wav", 0.1f};
     EXPECT_EQ(platform->mixer().Play(clip, false, 1), 0);
 }
@@ -339,12 +343,28 @@ TEST(SdlPlatformLarge, ATurnedPictureLargerThanTheScreenDrawsWhole) {
     EXPECT_EQ(off, 0) << "pixels not covered by the picture";
 }
 
-TEST_F(SdlFixture, AResizedWindowSaysSoAndDrawsTheFrameAtItsSize) {
-    if (!platform->window()) GTEST_SKIP() << "the headless driver gave no window";
+TEST(SdlWindow, AResizedWindowSaysSoAndDrawsTheFrameAtItsSize) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run -a)";
+    engine::Log::SetEcho(false);
+    sdl_backend::SdlPlatformConfig config;
+    config.width = kW;
+    config.height = kH;
+    std::string why;
+    auto platform = sdl_backend::SdlPlatform::Create(config, &why);
+    ASSERT_TRUE(platform) << why;
+    engine::World world;
+    world.CreateObject("Camera")->AddComponent<engine::Camera>();
+    engine::DrawList list;
+    std::vector<std::uint8_t> rgb;
+    int fw = 0, fh = 0;
     SDL_SetWindowSize(platform->window(), 400, 300);
+    const InputEvent resized = InputEvent::MakeResize(400, 300);
     std::vector<InputEvent> got;
-    platform->PollEvents(got);
-    EXPECT_EQ(got, (std::vector<InputEvent>{InputEvent::MakeResize(400, 300)}));
+    for (int tries = 0; tries < 100 && std::find(got.begin(), got.end(), resized) == got.end(); ++tries) {
+        SDL_Delay(10);  // the X server answers in its own time
+        platform->PollEvents(got);
+    }
+    EXPECT_NE(std::find(got.begin(), got.end(), resized), got.end());
     EXPECT_EQ(platform->width(), 400);
     world.SetScreenSize(400, 300);
     world.Step(1.0f / 60);
@@ -366,4 +386,22 @@ TEST_F(SdlFixture, AScreenOfAnotherShapeIsFittedInWithBars) {
     EXPECT_EQ(At(160, kH - 5), (Rgb{0, 0, 0}));      // bar above
     EXPECT_EQ(At(40, 90), (Rgb{0, 0, 255}));         // the scene's background
     EXPECT_EQ(At(160 + 150, 90), (Rgb{255, 0, 0}));  // world x 300 at half scale
+}
+
+// A window asked to draw in software (as on a machine without a GPU) uses
+// SDL's own renderer and paces its frames itself.
+TEST(SdlWindow, AWindowWithoutAGpuDrawsWithSdlsSoftwareRenderer) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run -a)";
+    engine::Log::SetEcho(false);
+    setenv("SNACK_RENDERER", "software", 1);
+    sdl_backend::SdlPlatformConfig config;
+    config.width = kW;
+    config.height = kH;
+    std::string why;
+    auto platform = sdl_backend::SdlPlatform::Create(config, &why);
+    unsetenv("SNACK_RENDERER");
+    ASSERT_TRUE(platform) << why;
+    EXPECT_EQ(platform->rendererName(), "software");
+    EXPECT_FALSE(platform->vsync());
+    EXPECT_STREQ(SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION), "0");
 }

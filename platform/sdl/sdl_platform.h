@@ -1,5 +1,5 @@
-// The SDL2 backend: a resizable window (or, headless, SDL's offscreen or dummy
-// video driver with a software renderer), drawing the engine's draw list with
+// The SDL2 backend: a resizable window (or, headless, no video at all: SDL's
+// software renderer drawing into a picture in memory, or nothing), drawing the engine's draw list with
 // SDL_RenderGeometry, pictures and glyphs from SdlTextures, sound from SdlMixer
 // (silent when there is no audio device), and window, mouse, touch and key
 // events turned into the engine's InputEvents. It knows no World.
@@ -29,6 +29,9 @@ struct SdlPlatformConfig {
     int height = 720;
     std::string title = "Snack Stand";
     bool vsync = true;  // window only; headless never waits
+    // Headless only: false for a run that shows nothing (no screenshot), which
+    // then makes no renderer and rasterises no picture; fonts still measure text.
+    bool draw = true;
 };
 
 class SdlPlatform : public engine::Platform {
@@ -41,6 +44,7 @@ public:
 
     void PollEvents(std::vector<engine::InputEvent>& out) override;
     void Present(const engine::DrawList& list) override;
+    void WaitForEvents(double seconds) override;
     bool SaveScreenshot(const std::string& path) override;
     engine::Mixer& mixer() override;
     int width() const override { return width_; }
@@ -52,7 +56,8 @@ public:
     bool headless() const { return config_.headless; }
     bool vsync() const { return vsync_; }
     bool audioOpen() const { return sdlMixer_.isOpen(); }
-    const std::string& videoDriver() const { return videoDriver_; }
+    const std::string& videoDriver() const { return videoDriver_; }  // empty when headless: no video
+    const std::string& rendererName() const { return rendererName_; }   // empty when nothing is drawn
     SdlTextures& textures() { return *textures_; }
     SDL_Window* window() const { return window_; }  // null when drawing into a picture of our own
 
@@ -80,6 +85,7 @@ private:
     SdlMixer sdlMixer_;
     SilentMixer silent_;
     std::string videoDriver_;
+    std::string rendererName_;
     bool vsync_ = false;
     bool softwareRaster_ = false;  // SDL's software renderer, which needs big triangles split
     bool sdlStarted_ = false;
@@ -103,7 +109,7 @@ private:
     bool presented_ = false;
     struct Scratch;            // per-frame vertex buffer, keeps its capacity
     std::unique_ptr<Scratch> scratch_;
-    std::uint64_t lastPresentTicks_ = 0;
+    bool redraw_ = false;  // the window was uncovered or resized: show the last frame again
     bool warnedGeometry_ = false;
 };
 

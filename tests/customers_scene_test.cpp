@@ -24,7 +24,10 @@ struct SeededDay {
         GeneratePeople::ResetStatics();
         GeneratePeople::seedOverride = seed;
     }
-    ~SeededDay() { GeneratePeople::ResetStatics(); }
+    ~SeededDay() {
+        GeneratePeople::ResetStatics();
+        GeneratePeople::seedOverride.reset();
+    }
 };
 
 PeopleLogic* WaitingCustomer(engine::World& world) {

@@ -11,6 +11,7 @@
 #include "audio/audio_controller.h"
 #include "core/game_sattings.h"
 #include "core/services.h"
+#include "customers/generate_people.h"
 #include "engine/world.h"
 #include "kitchen/on_pause.h"
 #include "presentation/font_my.h"
@@ -61,6 +62,11 @@ Statics Read() {
         {"GameSattings::ManyBackToTraining", Text(GameSattings::ManyBackToTraining)},
         {"GameSattings::UnlockIsland", Text(GameSattings::UnlockIsland)},
         {"GameSattings::Instance", Text(GameSattings::Instance())},
+        {"GeneratePeople::newMaxCustomersAtOnce", Text(GeneratePeople::newMaxCustomersAtOnce)},
+        {"GeneratePeople::customersAtOnce", Text(GeneratePeople::customersAtOnce)},
+        {"GeneratePeople::allCastumers", Text(GeneratePeople::allCastumers)},
+        {"GeneratePeople::random", std::to_string(GeneratePeople::random.state())},
+        {"GeneratePeople::Zz", Text(GeneratePeople::Zz)},
         {"OnTouchEvents::CurrentComponetState", Text(static_cast<int>(OnTouchEvents::CurrentComponetState))},
         {"OnTouchEvents::CurrentComponetDreamState", Text(static_cast<int>(OnTouchEvents::CurrentComponetDreamState))},
         {"OnTouchEvents::BufferMouseExit", Text(OnTouchEvents::BufferMouseExit())},
@@ -125,6 +131,12 @@ void PlayADay(engine::World& world) {
                               &GameSattings::MoveToPeopleToTraining, &GameSattings::ManyBackToTraining,
                               &GameSattings::UnlockIsland})
         *text = "changed";
+
+    GeneratePeople::newMaxCustomersAtOnce = 4;
+    GeneratePeople::customersAtOnce = 3;
+    GeneratePeople::allCastumers = true;
+    GeneratePeople::random.Seed(99);
+    GeneratePeople::Zz = 17;
 
     OnTouchEvents::CurrentComponetState = StatesContainer::Sausage;
     OnTouchEvents::CurrentComponetDreamState = DreamType::FrenchFries;

@@ -11,6 +11,8 @@
 #include "engine/world.h"
 #include "presentation/pictures.h"
 #include "presentation/text_hooks.h"
+#include "scenes/day_prefabs.h"
+#include "scenes/menu_scene.h"
 #include "scenes/test2d.h"
 
 namespace scenes {
@@ -46,6 +48,7 @@ void InstallGameServices() {
     GameServices& services = Services();
     services = {};
     InstallTextServices(services);
+    InstallDay(services);
     services.SetTrashText = [](engine::GameObject& text, const std::string& str) { SetFloatingText(text, str); };
     services.SetPositionSoundSwitch = [](engine::World& w) {
         if (auto* button = w.FindObjectOfType<ChackBoxSound>()) {
@@ -59,6 +62,7 @@ void RegisterGameScenes(engine::World& world) {
     InstallGameServices();
     InstallAudioRegistry(world);
     world.RegisterScene(kGameplay, BuildTest2d);
+    world.RegisterScene(kMenu, BuildMenuScene);
 }
 
 bool StartLevel(engine::World& world, int level) {

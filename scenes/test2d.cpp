@@ -20,6 +20,7 @@
 #include "presentation/screen_layout.h"
 #include "presentation/text_hooks.h"
 #include "scenes/customers_prefabs.h"
+#include "scenes/day_prefabs.h"
 #include "scenes/scenes.h"
 #include "scenes/stand_layout.h"
 #include "scenes/test2d.h"
@@ -268,6 +269,7 @@ void BuildTest2d(World& world) {
     BuildTools(world);
     BuildSound(world);
     BuildCustomers(world);
+    BuildDay(world);
     Picture(world, nullptr, "DragShadow", "kitchen/drag_shadow.svg", {0, 0, layout::kCameraZ})
         ->AddComponent<DragShadow>();
     world.CreateObject("LoadLevel")->AddComponent<LoadLevel>();

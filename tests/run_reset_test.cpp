@@ -77,6 +77,11 @@ Statics Read() {
         {"Parser::IsOnSound", Text(Parser::IsOnSound)},
         {"Parser::firstLock", Text(Parser::firstLock)},
         {"Parser::IsLoad", Text(Parser::IsLoad)},
+        {"Parser::OldTime", Parser::OldTimeText(Parser::OldTime)},
+        {"Parser::Volume", Text(Parser::Volume)},
+        {"Parser::IsOnMusic", Text(Parser::IsOnMusic)},
+        {"Parser::IsEstimate", Text(Parser::IsEstimate)},
+        {"Parser::lastLoad", Text(Parser::lastLoad.restored) + Text(static_cast<int>(Parser::lastLoad.notes.size()))},
         {"Ortho2dCamera::orthographicSizeBuf", Text(Ortho2dCamera::orthographicSizeBuf)},
         {"SampleSprite::pixelHeight", Text(SampleSprite::pixelHeight)},
         {"SampleSpriteGUI::pixelHeight", Text(SampleSpriteGUI::pixelHeight)},
@@ -84,6 +89,7 @@ Statics Read() {
         {"Services().SetGoalLabel", Text(static_cast<bool>(s.SetGoalLabel))},
         {"Services().StartLevelMenu", Text(static_cast<bool>(s.StartLevelMenu))},
         {"Services().FindCurrentAccountLabel", Text(static_cast<bool>(s.FindCurrentAccountLabel))},
+        {"Services().FindEnergyLabel", Text(static_cast<bool>(s.FindEnergyLabel))},
         {"Services().SetTrashText", Text(static_cast<bool>(s.SetTrashText))},
         {"Services().SetPositionWatch", Text(static_cast<bool>(s.SetPositionWatch))},
         {"Services().SetPositionKetchup", Text(static_cast<bool>(s.SetPositionKetchup))},
@@ -136,6 +142,8 @@ void PlayADay(engine::World& world) {
     Parser::AddEnergy(6);
     Parser::levelsInfo = "1233";
     Parser::shopInfo = "1111";
+    Parser::lastLoad.restored = true;
+    Parser::lastLoad.notes.push_back("a restore");
 
     Ortho2dCamera::orthographicSizeBuf = 360;
     SampleSprite::pixelHeight = 720;
@@ -146,6 +154,7 @@ void PlayADay(engine::World& world) {
     s.SetGoalLabel = [](engine::GameObject&, const std::string&) {};
     s.StartLevelMenu = [](engine::GameObject&) {};
     s.FindCurrentAccountLabel = [] { return CountingLabel{}; };
+    s.FindEnergyLabel = [](engine::GameObject&) { return CountingLabel{}; };
     s.SetTrashText = [](engine::GameObject&, const std::string&) {};
     s.SetPositionWatch = s.SetPositionKetchup = s.SetPositionGorchica = [](engine::GameObject&) {};
     s.SetPositionSoundSwitch = [](engine::World&) {};

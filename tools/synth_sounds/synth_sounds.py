@@ -513,6 +513,36 @@ def like(rng):
         add_at(out, samples(at), [math.sin(TAU * f * i / RATE) * math.exp(-i / samples(0.06)) * 0.35
                                   * min(1.0, i / samples(0.002)) for i in range(samples(0.25))])
     return fade_edges(out, 0.5, 20), 0.55
+# --- the end-of-day jingles ----------------------------------------------------
+
+def jingle(notes, step_s, lead_duty, lead_amp, bass_notes):
+    """A few chip notes over a triangle bass; notes are (step, length in steps, midi note)."""
+    step = samples(step_s)
+    last = max(st + ln for st, ln, _ in notes)
+    n = last * step + samples(0.35)
+    out = [0.0] * n
+    for st, ln, note in notes:
+        hold = ln * step - samples(0.015)
+        add_at(out, st * step, pulse_voice(midi_hz(note), hold, duty=lead_duty, amp=lead_amp))
+        add_at(out, st * step, triangle_voice(midi_hz(note - 12), hold, amp=lead_amp * 0.35))
+    for st, ln, note in bass_notes:
+        add_at(out, st * step, triangle_voice(midi_hz(note), ln * step - samples(0.015), amp=0.5))
+    out = filtered(out, lambda: Biquad("low", 5200, 0.7))
+    return fade_edges(out, 1, 60)
+
+
+def day_won(rng):
+    """The day's goal is reached: a bright rising fanfare that ends on a held major chord."""
+    notes = [(0, 1, 72), (1, 1, 76), (2, 1, 79), (3, 2, 84), (5, 1, 79), (6, 4, 84), (6, 4, 88)]
+    bass = [(0, 3, 48), (3, 3, 43), (6, 4, 48)]
+    return jingle(notes, 0.11, 0.25, 0.3, bass), 0.6
+
+
+def day_lost(rng):
+    """The day ends below its goal: a slow falling line that settles on a soft minor note."""
+    notes = [(0, 2, 72), (2, 2, 71), (4, 2, 69), (6, 2, 68), (8, 6, 67)]
+    bass = [(0, 4, 45), (4, 4, 41), (8, 6, 43)]
+    return jingle(notes, 0.14, 0.5, 0.28, bass), 0.5
 
 
 SOUNDS = [
@@ -534,6 +564,8 @@ SOUNDS = [
     ("sale.wav", sale, False, "food or fries served to a customer (a happy till)"),
     ("money.wav", money, False, "the money a customer left is picked up"),
     ("like.wav", like, False, "a like token popping out for a perfect order"),
+    ("day_won.wav", day_won, False, "the won-day screen: the goal is reached"),
+    ("day_lost.wav", day_lost, False, "the lost-day screen: the goal is missed"),
 ]
 
 

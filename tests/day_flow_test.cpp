@@ -1,0 +1,371 @@
+// A working day in the real gameplay scene, played through the pointer: the
+// start card, the pause menu, the end of the day and the flow between levels.
+#include <gtest/gtest.h>
+
+#include "core/game_sattings.h"
+#include "engine/log.h"
+#include "kitchen/change_color_obj.h"
+#include "kitchen/on_pause.h"
+#include "kitchen/point_info.h"
+#include "kitchen/prefabs_food.h"
+#include "levelflow/game_menu.h"
+#include "levelflow/watch.h"
+#include "progress/account_controller.h"
+#include "progress/parser.h"
+#include "scene_driver.h"
+
+namespace {
+
+using Action = GameMenu::Action;
+
+struct Day : SceneDriver {
+    explicit Day(int level, int width = 1280, int height = 720) : SceneDriver(level, width, height) {}
+
+    GameMenu* Menu() const { return GameMenu::Instance.get(); }
+    Watch* Clock() const {
+        engine::GameObject* o = world.FindWithTag("Watch");
+        return o ? o->GetComponent<Watch>() : nullptr;
+    }
+    bool Drawn(Action a) const {
+        for (const GameMenu::Button& b : Menu()->ButtonsFor(world.screenWidth(), world.screenHeight()))
+            if (b.action == a) return true;
+        return false;
+    }
+    // Press and release on the middle of a menu button, as a player would.
+    bool PressButton(Action a) {
+        Frames(1);  // a button can be hit from the frame after it first shows
+        for (const GameMenu::Button& b : Menu()->ButtonsFor(world.screenWidth(), world.screenHeight())) {
+            if (b.action != a) continue;
+            const engine::Vec2 p{b.rect.x + b.rect.width / 2,
+                                 static_cast<float>(world.screenHeight()) - (b.rect.y + b.rect.height / 2)};
+            Pointer(engine::PointerEvent::Kind::Move, p);
+            Pointer(engine::PointerEvent::Kind::Down, p);
+            Frames(1);
+            Pointer(engine::PointerEvent::Kind::Up, p);
+            Frames(1);
+            return true;
+        }
+        return false;
+    }
+    // Past the start card.
+    void Start() { Seconds(3.2f); }
+    // Ends the day with `money` taken: the time runs out, every stop point is
+    // free, and the day closes 4 s later.
+    void EndDay(int money) {
+        GameSattings::AccountController()->AddMony(money);
+        Clock()->currentTime = static_cast<float>(Clock()->timeOut_sec);
+        Seconds(4.2f);
+    }
+};
+
+TEST(DayFlow, TheStartCardShowsTheLevelUntilTheClockStartsTheDay) {
+    Day day(2);
+    ASSERT_NE(day.Menu(), nullptr);
+    EXPECT_TRUE(day.Menu()->isShowStartInfo);
+    EXPECT_NE(day.world.FindByName("StartLevel"), nullptr);
+    EXPECT_FALSE(day.Drawn(Action::Pause)) << "no in-play button over the start card";
+    day.Start();
+    EXPECT_FALSE(day.Menu()->isShowStartInfo);
+    EXPECT_EQ(day.world.FindByName("StartLevel"), nullptr);
+    EXPECT_FALSE(day.Menu()->isShowFon);
+    EXPECT_TRUE(day.Drawn(Action::Pause));
+}
+
+TEST(DayFlow, PauseStopsTheStandAndPlayResumesItWhereItWas) {
+    Day day(2);
+    day.Start();
+    engine::GameObject* sausages = day.world.FindWithTag("SausagesCollection");
+    day.Tap(*sausages);
+    Watch* clock = day.Clock();
+    const float before = clock->currentTime;
+
+    ASSERT_TRUE(day.PressButton(Action::Pause));
+    EXPECT_TRUE(day.Menu()->isShowLevelMenu);
+    EXPECT_EQ(day.world.clock().timeScale, 0);
+    EXPECT_TRUE(clock->isPaused());
+    const float paused = clock->currentTime;
+    day.Seconds(2);
+    EXPECT_EQ(clock->currentTime, paused);
+    engine::GameObject* rolls = day.world.FindWithTag("RollsCollection");
+    day.Tap(*rolls);
+    EXPECT_EQ(ItemIn(rolls->FindChild("Point1")), nullptr) << "a tray does not answer while paused";
+    EXPECT_TRUE(day.Drawn(Action::Menu) && day.Drawn(Action::Play) && day.Drawn(Action::Retry));
+
+    ASSERT_TRUE(day.PressButton(Action::Play));
+    EXPECT_FALSE(day.Menu()->isShowLevelMenu);
+    EXPECT_EQ(day.world.clock().timeScale, 1);
+    day.Seconds(1);
+    EXPECT_GT(clock->currentTime, paused);
+    EXPECT_NEAR(clock->currentTime, before + 1 + 4 * SceneDriver::kFrame, 0.1f) << "resumed, not restarted";
+}
+
+TEST(DayFlow, RetryReloadsTheSameLevelInAFreshScene) {
+    Day day(2);
+    day.Start();
+    const engine::ObjRef oldClock = day.world.FindWithTag("Watch")->ref();
+    ASSERT_TRUE(day.PressButton(Action::Pause));
+    ASSERT_TRUE(day.PressButton(Action::Retry));
+    EXPECT_EQ(day.world.clock().timeScale, 1);
+    EXPECT_FALSE(day.Drawn(Action::Menu)) << "once the next scene is chosen the menu draws nothing";
+    day.Frames(2);
+    EXPECT_FALSE(oldClock) << "the old scene is gone";
+    EXPECT_EQ(GameSattings::Level(), 2);
+    EXPECT_EQ(day.world.ActiveScene(), "test2d");
+    ASSERT_NE(day.Menu(), nullptr);
+    EXPECT_TRUE(day.Menu()->isShowStartInfo);
+    EXPECT_NE(day.world.FindWithTag("RollsCollection"), nullptr);
+}
+
+TEST(DayFlow, TheDayEndsWonAtTheGoalAndLostBelowIt) {
+    struct Case {
+        int below;
+        MenuType shown;
+        bool next;
+    };
+    for (const Case c : {Case{0, MenuType::NextLevelMenu, true}, Case{1, MenuType::GameOverMenu, false}}) {
+        SCOPED_TRACE(c.below);
+        Day day(3);
+        day.Start();
+        day.EndDay(GameSattings::LevelData().LevelSalesGoal() - c.below);
+        ASSERT_TRUE(day.Menu()->isShowLevelMenu);
+        EXPECT_EQ(day.Menu()->menuTyte, c.shown);
+        EXPECT_EQ(day.world.FindWithTag("Watch"), nullptr);
+        EXPECT_EQ(day.world.FindWithTag("Tablo"), nullptr);
+        EXPECT_EQ(day.Drawn(Action::Next), c.next);
+        EXPECT_TRUE(day.Drawn(Action::Menu) && day.Drawn(Action::Retry));
+        EXPECT_EQ(static_cast<bool>(day.Menu()->StarsObj), c.next);
+    }
+}
+
+TEST(DayFlow, AWonDayIsSavedAndALostDayIsNot) {
+    {
+        Day day(1);
+        day.Start();
+        day.EndDay(GameSattings::LevelData().LevelSalesGoal() - 1);
+        Parser::Flush();
+        EXPECT_EQ(Parser::infos[1], 'L') << "a lost day opens nothing";
+    }
+    Day day(1);
+    day.Start();
+    day.EndDay(GameSattings::LevelData().LevelSalesGoal());
+    day.Frames(1);
+    EXPECT_EQ(Parser::infos[1], '0') << "level 2 opens";
+    EXPECT_EQ(Parser::Money, GameSattings::LevelData().LevelSalesGoal());
+    ASSERT_TRUE(Parser::Flush());
+    EXPECT_NE(ReadAll(day.data.PrefsPath()).find("Money"), std::string::npos);
+}
+
+TEST(DayFlow, NextContinuesInAFreshSceneOrGoesBackToTheMapAfterTheTenthLevels) {
+    struct Case {
+        int level;
+        const char* scene;
+        MenuState state;
+    };
+    for (const Case c : {Case{11, "test2d", MenuState::StartMenu}, Case{10, "menu", MenuState::LevelMenu},
+                         Case{40, "menu", MenuState::LevelMenu}}) {
+        SCOPED_TRACE(c.level);
+        GameSattings::MenuState = MenuState::StartMenu;
+        Day day(c.level);
+        day.Start();
+        day.EndDay(GameSattings::LevelData().LevelSalesGoal());
+        const engine::ObjRef screen = day.Menu()->StarsObj;
+        ASSERT_TRUE(day.PressButton(Action::Next));
+        EXPECT_EQ(GameSattings::Level(), c.level + 1);
+        EXPECT_FALSE(screen) << "the won-day screen goes";
+        day.Frames(2);
+        EXPECT_EQ(day.world.ActiveScene(), c.scene);
+        EXPECT_EQ(GameSattings::MenuState, c.state);
+    }
+}
+
+TEST(DayFlow, MenuGoesToTheMapWhereAnOpenLevelStartsTheGame) {
+    Day day(1);
+    day.Start();
+    ASSERT_TRUE(day.PressButton(Action::Pause));
+    ASSERT_TRUE(day.PressButton(Action::Menu));
+    day.Frames(2);
+    EXPECT_EQ(day.world.ActiveScene(), "menu");
+    EXPECT_EQ(day.world.clock().timeScale, 1);
+    EXPECT_EQ(day.world.FindByName("Level2"), nullptr) << "locked levels have no button";
+    engine::GameObject* one = day.world.FindByName("Level1");
+    ASSERT_NE(one, nullptr);
+    day.Tap(*one);
+    day.Frames(2);
+    EXPECT_EQ(day.world.ActiveScene(), "test2d");
+    EXPECT_EQ(GameSattings::Level(), 1);
+}
+
+TEST(DayFlow, BadRequestsAreRefusedWithALogLineAndTheMenuStaysUsable) {
+    {
+        SCOPED_TRACE("two actions in one frame");
+        Day day(2);
+        day.Start();
+        day.Menu()->Press(Action::Pause);
+        day.Menu()->Press(Action::Menu);
+        day.Menu()->Press(Action::Retry);
+        EXPECT_EQ(day.Menu()->_loadLevel, Levels::menu);
+        EXPECT_TRUE(engine::Log::Contains("Retry ignored"));
+        day.Frames(2);
+        EXPECT_EQ(day.world.ActiveScene(), "menu");
+    }
+    {
+        SCOPED_TRACE("Next after the last level");
+        Day day(51);
+        day.Start();
+        day.EndDay(GameSattings::LevelData().LevelSalesGoal());
+        EXPECT_TRUE(day.PressButton(Action::Next));
+        EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "no level after 51"));
+        EXPECT_EQ(GameSattings::Level(), 51);
+        EXPECT_EQ(day.Menu()->_loadLevel, Levels::none);
+        EXPECT_TRUE(day.Drawn(Action::Retry));
+        ASSERT_TRUE(day.PressButton(Action::Retry));
+        day.Frames(2);
+        EXPECT_EQ(day.world.ActiveScene(), "test2d");
+    }
+    {
+        SCOPED_TRACE("a scene that does not exist");
+        ScopedDataDir data;
+        engine::World world;
+        world.SetScreenSize(1280, 720);
+        scenes::RegisterGameScenes(world);  // "menu" and "test2d"...
+        scenes::StartLevel(world, 2);
+        engine::World& w = world;
+        w.Step(0.016f);
+        GameMenu* menu = GameMenu::Instance.get();
+        ASSERT_NE(menu, nullptr);
+        menu->Show(MenuType::PauseMenu);
+        menu->_loadLevel = Levels::StartMenu;  // ...but no "StartMenu"
+        w.Step(0.016f);
+        EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "no scene \"StartMenu\""));
+        EXPECT_EQ(menu->_loadLevel, Levels::none);
+        EXPECT_EQ(GameMenu::Instance.get(), menu) << "the level stays";
+        EXPECT_EQ(menu->ButtonsFor(1280, 720).count, 3u) << "and its menu can be used again";
+    }
+}
+
+TEST(DayFlow, WhatTheFingerHoldsWhenTheGamePausesIsPutBack) {
+    Day day(2);
+    day.Start();
+    engine::GameObject* sausages = day.world.FindWithTag("SausagesCollection");
+    day.Tap(*sausages);
+    engine::GameObject* slot = sausages->FindChild("Point1");
+    engine::GameObject* sausage = ItemIn(slot);
+    ASSERT_NE(sausage, nullptr);
+    const engine::Vec2 from = day.ScreenOf(*sausage);
+    day.Pointer(engine::PointerEvent::Kind::Move, from);
+    day.Pointer(engine::PointerEvent::Kind::Down, from);
+    day.Frames(1);
+    day.Pointer(engine::PointerEvent::Kind::Move, {from.x + 200, from.y + 150});
+    day.Frames(1);
+    ASSERT_NE(sausage->position().x, slot->position().x) << "held by the finger";
+
+    day.world.SendAppPause(true);  // the window loses focus
+    day.Frames(1);
+    EXPECT_TRUE(day.Menu()->isShowLevelMenu) << "leaving the game pauses the day";
+    EXPECT_EQ(day.Menu()->menuTyte, MenuType::PauseMenu);
+    EXPECT_EQ(sausage->position().x, slot->position().x) << "the sausage is back on the grill";
+    EXPECT_EQ(sausage->position().y, slot->position().y);
+
+    day.world.SendAppPause(false);
+    day.Pointer(engine::PointerEvent::Kind::Up, {from.x + 200, from.y + 150});
+    day.Frames(1);
+    ASSERT_TRUE(day.PressButton(Action::Play));
+    day.Pointer(engine::PointerEvent::Kind::Move, {from.x - 100, from.y + 50});
+    day.Frames(3);
+    EXPECT_EQ(sausage->position().x, slot->position().x) << "it no longer follows the pointer";
+    EXPECT_EQ(ItemIn(slot), sausage);
+    day.Drag(*sausage, *day.world.FindWithTag("RollsCollection"));
+    EXPECT_NE(sausage->position().x, from.x + 200) << "and it can be picked up again";
+}
+
+TEST(DayFlow, TheShopTransitionHidesAndRestoresEveryStandObject) {
+    Day day(2);  // hot dogs with ketchup
+    day.Start();
+    day.Tap(*day.world.FindWithTag("RollsCollection"));
+    day.Tap(*day.world.FindWithTag("SausagesCollection"));
+    std::vector<std::pair<engine::ObjRef, engine::Vec3>> stand;
+    std::vector<const char*> tags = {"Watch", "Tablo", "KetchupParent", "GorchicaParent", "SausagesAndMeat"};
+    tags.insert(tags.end(), std::begin(kitchen::kFoodItemTags), std::end(kitchen::kFoodItemTags));
+    for (const char* tag : tags)
+        for (engine::GameObject* o : day.world.FindObjectsWithTag(tag)) stand.emplace_back(o->ref(), o->position());
+    ASSERT_GE(stand.size(), 5u);
+    engine::GameObject* patty = day.world.FindWithTag("SausagesAndMeat");
+    auto* grill = patty->GetComponent<ChangeColorObj>();
+    ASSERT_NE(grill, nullptr);
+
+    day.Menu()->SetIsShowShop(true);
+    day.Menu()->SetIsShowShop(true);  // a second open changes nothing
+    const float cooked = grill->CurrentStateTime;
+    day.Seconds(3);
+    for (const auto& [ref, at] : stand) EXPECT_FALSE(ref->activeInHierarchy()) << ref->name << " is out of view";
+    EXPECT_EQ(grill->CurrentStateTime, cooked) << "no cooking while the shop is open";
+    EXPECT_FALSE(day.Drawn(Action::Pause));
+
+    day.Menu()->SetIsShowShop(false);
+    for (const auto& [ref, at] : stand) {
+        EXPECT_TRUE(ref->activeInHierarchy()) << ref->name;
+        EXPECT_EQ(ref->position(), at) << ref->name << " is back where it was";
+    }
+    EXPECT_FALSE(grill->Pause);
+    day.Seconds(1);
+    EXPECT_GT(grill->CurrentStateTime, cooked) << "cooking goes on";
+}
+
+TEST(DayFlow, InPlayAndMenuButtonsFollowTheScreen) {
+    struct Case {
+        int width, height, game, pause;
+        engine::Rect pauseButton, shopButton;
+        float slotsX[3], slotsY;
+    };
+    GameMenu menu;
+    menu.ShopPrefub = menu.ShopZiro = engine::MakeTemplate("Shop", nullptr);
+    GameMenu::OpenShopWindow = [] {};
+    for (const Case c : {Case{1920, 1080, 200, 100, {0, 0, 200, 200}, {1720, 200, 200, 200}, {800, 910, 1020}, 540},
+                         Case{1080, 2340, 90, 156, {0, 0, 90, 90}, {990, 90, 90, 90}, {296, 462, 628}, 1170}}) {
+        SCOPED_TRACE(c.width);
+        GameMenu::sizeButtonGame = c.game;
+        GameMenu::sizeButtonPause = c.pause;
+        menu.isShowLevelMenu = false;
+        const GameMenu::Buttons play = menu.ButtonsFor(c.width, c.height);
+        ASSERT_EQ(play.count, 2u);
+        EXPECT_EQ(play.items[0].rect, c.pauseButton);
+        EXPECT_EQ(play.items[1].rect, c.shopButton);
+        menu.isShowLevelMenu = true;
+        menu.menuTyte = MenuType::NextLevelMenu;
+        const GameMenu::Buttons won = menu.ButtonsFor(c.width, c.height);
+        ASSERT_EQ(won.count, 3u);
+        const Action order[] = {Action::Menu, Action::Retry, Action::Next};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(won.items[i].rect.x, c.slotsX[i]);
+            EXPECT_EQ(won.items[i].rect.y, c.slotsY);
+            EXPECT_EQ(won.items[i].action, order[i]);
+        }
+        menu.menuTyte = MenuType::GameOverMenu;
+        const GameMenu::Buttons lost = menu.ButtonsFor(c.width, c.height);
+        ASSERT_EQ(lost.count, 2u);
+        EXPECT_EQ(lost.items[1].rect.x, c.slotsX[2]) << "the middle slot stays empty";
+    }
+    GameMenu::OpenShopWindow = nullptr;
+}
+
+TEST(DayFlow, TheHeight1080WithoutAClockGivesTwoHundredPixelButtons) {
+    ScopedDataDir data;
+    engine::World world;
+    world.SetScreenSize(1920, 1080);
+    world.CreateObject("Menu")->AddComponent<GameMenu>();
+    world.Step(0.016f);
+    EXPECT_EQ(GameMenu::sizeButtonGame, 200);
+}
+
+TEST(DayFlow, EscOpensAndClosesThePauseMenu) {
+    Day day(2);
+    day.Start();
+    day.Menu()->TogglePauseMenu();
+    EXPECT_TRUE(day.Menu()->isShowLevelMenu);
+    EXPECT_EQ(day.world.clock().timeScale, 0);
+    day.Menu()->TogglePauseMenu();
+    EXPECT_FALSE(day.Menu()->isShowLevelMenu);
+    EXPECT_EQ(day.world.clock().timeScale, 1);
+}
+
+}  // namespace

@@ -16,9 +16,7 @@ GameLoop::~GameLoop() { world_.clock().realtime = nullptr; }
 void GameLoop::Record(Recorder* recorder, int level) {
     recorder_ = recorder;
     if (!recorder_) return;
-    lastWidth_ = world_.screenWidth();
-    lastHeight_ = world_.screenHeight();
-    recorder_->Start(level, lastWidth_, lastHeight_);
+    recorder_->Start(level, world_.screenWidth(), world_.screenHeight());
 }
 
 void GameLoop::Replay(const Recording* recording) {
@@ -39,49 +37,86 @@ bool GameLoop::Over() const {
     return false;
 }
 
+void GameLoop::SendQuit() {
+    if (quitSent_) return;
+    quitSent_ = true;
+    world_.SendAppQuit();
+}
+
+// One event into the world, whether it came live or from a recording.
+void GameLoop::Apply(const engine::InputEvent& e) {
+    using Kind = engine::InputEvent::Kind;
+    switch (e.kind) {
+    case Kind::Pointer:
+        world_.QueuePointer(e.pointer);
+        break;
+    case Kind::Resize:
+        world_.SetScreenSize(e.width, e.height);
+        break;
+    case Kind::Pause:
+        world_.SendAppPause(e.on);
+        break;
+    case Kind::Key:
+        // The back key (Escape, a phone's back button) is heard by whatever
+        // listens for "OnBack"; the other keys have no use yet.
+        if (e.on && e.key == engine::KeyCode::Back) world_.Broadcast("OnBack");
+        break;
+    case Kind::Minimise:  // the backend stops drawing; the game goes on (its pause came with it)
+        break;
+    case Kind::Quit:
+        closed_ = true;
+        SendQuit();
+        break;
+    }
+}
+
+void GameLoop::ApplyLive(const engine::InputEvent& e) {
+    using Kind = engine::InputEvent::Kind;
+    if (replaying()) {
+        // The recording alone drives the game; closing the window still ends it.
+        if (e.kind == Kind::Quit) Apply(e);
+        return;
+    }
+    if (recorder_) {
+        // A quit is heard after the last frame that ran, so it names that frame.
+        const std::uint32_t frame = e.kind == Kind::Quit ? framesRun_ : framesRun_ + 1;
+        recorder_->Event(frame, e);
+    }
+    Apply(e);
+}
+
 void GameLoop::ApplyReplayInput(std::uint32_t frame) {
     const auto& events = replay_->events;
     while (replayEvent_ < events.size() && events[replayEvent_].frame < frame) ++replayEvent_;
     for (; replayEvent_ < events.size() && events[replayEvent_].frame == frame; ++replayEvent_) {
         const RecordedEvent& ev = events[replayEvent_];
-        switch (ev.kind) {
-        case RecordedEvent::Kind::Pointer:
-            world_.QueuePointer(ev.pointer);
-            break;
-        case RecordedEvent::Kind::Resize:
+        if (ev.kind == engine::InputEvent::Kind::Quit) break;  // heard after this frame's step
+        if (ev.kind == engine::InputEvent::Kind::Resize) {
             replayWidth_ = ev.width;
             replayHeight_ = ev.height;
-            break;
-        case RecordedEvent::Kind::Pause:
-            world_.SendAppPause(ev.paused);
-            break;
+        } else {
+            Apply(ev);
         }
     }
     world_.SetScreenSize(replayWidth_, replayHeight_);
 }
 
-void GameLoop::LivePointer(const engine::PointerEvent& e) {
-    if (replaying()) return;
-    if (recorder_) recorder_->Pointer(framesRun_ + 1, e);
-    world_.QueuePointer(e);
-}
-
-void GameLoop::LivePause(bool paused) {
-    if (replaying()) return;
-    if (recorder_) recorder_->Pause(framesRun_ + 1, paused);
-    world_.SendAppPause(paused);
-}
-
 bool GameLoop::Frame() {
     if (Over()) return false;
-    const std::uint32_t frame = framesRun_ + 1;
-    if (!platform_.PollEvents(world_)) {
-        closed_ = true;
-        return false;
+    events_.clear();
+    platform_.PollEvents(events_);
+    for (const engine::InputEvent& e : events_) ApplyLive(e);
+    if (closed_) return false;
+
+    const bool fromRecording = replaying();
+    if (wasReplaying_ && !fromRecording) {
+        // The recording is over: the game goes on live on the platform's own screen.
+        world_.SetScreenSize(platform_.width(), platform_.height());
     }
+    wasReplaying_ = fromRecording;
 
     float dt = kFixedFrameTime;
-    if (replaying()) {
+    if (fromRecording) {
         ApplyReplayInput(static_cast<std::uint32_t>(replayFrame_ + 1));
         const RecordedFrame& f = replay_->frames[replayFrame_++];
         dt = f.dt;
@@ -101,18 +136,20 @@ bool GameLoop::Frame() {
         lastWall_ = now;
     }
 
-    if (recorder_) {
-        if (world_.screenWidth() != lastWidth_ || world_.screenHeight() != lastHeight_) {
-            lastWidth_ = world_.screenWidth();
-            lastHeight_ = world_.screenHeight();
-            recorder_->Resize(frame, lastWidth_, lastHeight_);
-        }
-        recorder_->Frame(dt, realtime_);
-    }
+    if (recorder_) recorder_->Frame(dt, realtime_);
 
     world_.Step(dt);
     platform_.mixer().Advance(dt);
     ++framesRun_;
+    if (fromRecording) {
+        const auto& events = replay_->events;
+        if (replayEvent_ < events.size() && events[replayEvent_].frame == framesRun_ &&
+            events[replayEvent_].kind == engine::InputEvent::Kind::Quit) {
+            ++replayEvent_;
+            closed_ = true;
+            SendQuit();
+        }
+    }
     if (!settings_.drawLastFrameOnly || Over()) {
         engine::BuildDrawList(world_, drawList_);
         platform_.Present(drawList_);
@@ -129,7 +166,8 @@ void GameLoop::Run() {
 void GameLoop::Finish() {
     if (finished_) return;
     finished_ = true;
-    if (!closed_) world_.SendAppQuit();
+    SendQuit();
+    if (quitHook) quitHook();
 }
 
 }  // namespace app

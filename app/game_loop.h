@@ -1,7 +1,12 @@
 // The game loop: one call of Frame() advances the game by one frame (poll the
 // platform, apply recorded or live input, World::Step, build the draw list,
 // present). It knows no backend: the window, the headless run and the tests
-// all drive it through engine::Platform.
+// all drive it through engine::Platform. Frame() never blocks, so a browser's
+// main loop can call it once per animation frame.
+//
+// Input: the platform hands over every outside happening as an InputEvent;
+// the loop writes each one to the recording (when recording) and only then
+// applies it to the world, so a recording holds all the run's input.
 //
 // Time: a window run steps with the real frame time (clamped, so a stall or a
 // dragged window is not one giant step); a headless run steps a fixed 1/60 s
@@ -10,8 +15,10 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "app/recording.h"
+#include "engine/input_event.h"
 #include "engine/platform.h"
 #include "engine/render.h"
 #include "engine/world.h"
@@ -50,14 +57,14 @@ public:
     bool Frame();
     // Runs frames until the run is over, then Finish().
     void Run();
-    // Ends the run: tells the game the application quits (unless the platform
-    // already did when its window closed). Safe to call twice.
+    // Ends the run: tells the game the application quits (unless a quit event
+    // already did), then runs the quit hook. Safe to call twice.
     void Finish();
 
-    // Live input from the platform (the SDL backend's sinks call these). During
-    // a replay it is dropped, so the recording alone drives the game.
-    void LivePointer(const engine::PointerEvent& e);
-    void LivePause(bool paused);
+    // Runs once when the run ends normally (window closed, game quit, frame
+    // limit or recording over), whatever scene is loaded: the app saves the
+    // player's progress here.
+    std::function<void()> quitHook;
 
     std::uint32_t framesRun() const { return framesRun_; }
     double realtime() const { return realtime_; }
@@ -68,6 +75,9 @@ public:
 private:
     bool Over() const;
     void ApplyReplayInput(std::uint32_t frame);
+    void ApplyLive(const engine::InputEvent& e);
+    void Apply(const engine::InputEvent& e);
+    void SendQuit();
 
     engine::World& world_;
     engine::Platform& platform_;
@@ -78,16 +88,18 @@ private:
     bool wallStarted_ = false;
 
     Recorder* recorder_ = nullptr;
-    int lastWidth_ = 0, lastHeight_ = 0;  // screen size last written to the recording
     const Recording* replay_ = nullptr;
     std::size_t replayFrame_ = 0;  // frames of the recording played so far
     std::size_t replayEvent_ = 0;
     int replayWidth_ = 0, replayHeight_ = 0;
+    bool wasReplaying_ = false;
+    std::vector<engine::InputEvent> events_;  // this frame's poll; keeps its capacity
 
     std::uint32_t framesRun_ = 0;
     double realtime_ = 0;
     bool closed_ = false;
     bool finished_ = false;
+    bool quitSent_ = false;
     engine::DrawList drawList_;
 };
 

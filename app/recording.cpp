@@ -131,11 +131,25 @@ RecordingParse ParseRecording(std::string_view text) {
             if (!rec.frames.empty() && fr.realtime < rec.frames.back().realtime)
                 return fail("real time " + std::string(f[3]) + " runs backwards");
             rec.frames.push_back(fr);
-        } else if (word == "down" || word == "up" || word == "move" || word == "resize" || word == "pause") {
+        } else if (word == "down" || word == "up" || word == "move" || word == "resize" || word == "pause" ||
+                   word == "minimise" || word == "key" || word == "quit") {
+            using Kind = engine::InputEvent::Kind;
             RecordedEvent ev;
-            bool isPause = word == "pause";
-            if (auto e = expect(isPause ? 3 : 4, isPause ? "a frame number and on or off" : word == "resize" ? "a frame number, a width and a height" : "a frame number and x y"); !e.empty())
-                return fail(e);
+            const bool isSwitch = word == "pause" || word == "minimise";
+            std::size_t fields = 4;
+            const char* shape = "a frame number and x y";
+            if (isSwitch) {
+                fields = 3;
+                shape = "a frame number and on or off";
+            } else if (word == "resize") {
+                shape = "a frame number, a width and a height";
+            } else if (word == "key") {
+                shape = "a frame number, a key and down or up";
+            } else if (word == "quit") {
+                fields = 2;
+                shape = "a frame number";
+            }
+            if (auto e = expect(fields, shape); !e.empty()) return fail(e);
             if (rec.frames.empty()) return fail("\"" + std::string(word) + "\" before the first frame line");
             std::uint64_t n = 0;
             if (!ReadNumber(f[1], n)) return fail("unreadable frame number \"" + std::string(f[1]) + "\"");
@@ -143,18 +157,28 @@ RecordingParse ParseRecording(std::string_view text) {
                 return fail("\"" + std::string(word) + "\" names frame " + std::string(f[1]) + " but follows frame " +
                             std::to_string(rec.frames.size()));
             ev.frame = static_cast<std::uint32_t>(n);
-            if (isPause) {
-                ev.kind = RecordedEvent::Kind::Pause;
-                if (f[2] == "on") ev.paused = true;
-                else if (f[2] == "off") ev.paused = false;
-                else return fail("pause takes \"on\" or \"off\", not \"" + std::string(f[2]) + "\"");
+            if (isSwitch) {
+                ev.kind = word == "pause" ? Kind::Pause : Kind::Minimise;
+                if (f[2] == "on") ev.on = true;
+                else if (f[2] == "off") ev.on = false;
+                else return fail(std::string(word) + " takes \"on\" or \"off\", not \"" + std::string(f[2]) + "\"");
             } else if (word == "resize") {
-                ev.kind = RecordedEvent::Kind::Resize;
+                ev.kind = Kind::Resize;
                 if (!ReadNumber(f[2], ev.width) || !ReadNumber(f[3], ev.height) || ev.width < 1 || ev.height < 1 ||
                     ev.width > Recording::kMaxScreenSide || ev.height > Recording::kMaxScreenSide)
                     return fail("screen size \"" + std::string(f[2]) + " " + std::string(f[3]) + "\" is not 1 to 16384 pixels a side");
+            } else if (word == "key") {
+                ev.kind = Kind::Key;
+                ev.key = engine::KeyFromName(f[2]);
+                if (ev.key == engine::KeyCode::Unknown)
+                    return fail("unknown key \"" + std::string(f[2]) + "\" (back, enter or space)");
+                if (f[3] == "down") ev.on = true;
+                else if (f[3] == "up") ev.on = false;
+                else return fail("a key goes \"down\" or \"up\", not \"" + std::string(f[3]) + "\"");
+            } else if (word == "quit") {
+                ev.kind = Kind::Quit;
             } else {
-                ev.kind = RecordedEvent::Kind::Pointer;
+                ev.kind = Kind::Pointer;
                 ev.pointer.kind = word == "down" ? engine::PointerEvent::Kind::Down
                                   : word == "up" ? engine::PointerEvent::Kind::Up
                                                  : engine::PointerEvent::Kind::Move;
@@ -196,7 +220,7 @@ bool LoadRecording(const std::string& path, Recording& out, std::string& error) 
 std::string WriteRecording(const Recording& rec) {
     std::string out;
     out.reserve(64 + rec.frames.size() * 40 + rec.events.size() * 32);
-    out += "# Snack Stand recording: pointer events and frame times (see README.md)\n";
+    out += "# Snack Stand recording: input events and frame times (see README.md)\n";
     out += "snackstand-recording 1\n";
     if (rec.level > 0) out += "level " + std::to_string(rec.level) + "\n";
     out += "screen " + std::to_string(rec.width) + " " + std::to_string(rec.height) + "\n";
@@ -220,7 +244,16 @@ std::string WriteRecording(const Recording& rec) {
                 out += "resize " + frame + " " + std::to_string(ev.width) + " " + std::to_string(ev.height) + "\n";
                 break;
             case RecordedEvent::Kind::Pause:
-                out += "pause " + frame + (ev.paused ? " on\n" : " off\n");
+                out += "pause " + frame + (ev.on ? " on\n" : " off\n");
+                break;
+            case RecordedEvent::Kind::Minimise:
+                out += "minimise " + frame + (ev.on ? " on\n" : " off\n");
+                break;
+            case RecordedEvent::Kind::Key:
+                out += "key " + frame + " " + std::string(engine::KeyName(ev.key)) + (ev.on ? " down\n" : " up\n");
+                break;
+            case RecordedEvent::Kind::Quit:
+                out += "quit " + frame + "\n";
                 break;
             }
         }
@@ -235,30 +268,7 @@ void Recorder::Start(int level, int width, int height) {
     recording_.height = height;
 }
 
-void Recorder::Pointer(std::uint32_t frame, const engine::PointerEvent& e) {
-    RecordedEvent ev;
-    ev.kind = RecordedEvent::Kind::Pointer;
-    ev.frame = frame;
-    ev.pointer = e;
-    recording_.events.push_back(ev);
-}
-
-void Recorder::Resize(std::uint32_t frame, int width, int height) {
-    RecordedEvent ev;
-    ev.kind = RecordedEvent::Kind::Resize;
-    ev.frame = frame;
-    ev.width = width;
-    ev.height = height;
-    recording_.events.push_back(ev);
-}
-
-void Recorder::Pause(std::uint32_t frame, bool paused) {
-    RecordedEvent ev;
-    ev.kind = RecordedEvent::Kind::Pause;
-    ev.frame = frame;
-    ev.paused = paused;
-    recording_.events.push_back(ev);
-}
+void Recorder::Event(std::uint32_t frame, const engine::InputEvent& e) { recording_.events.emplace_back(frame, e); }
 
 void Recorder::Frame(float dt, double realtime) { recording_.frames.push_back({dt, realtime}); }
 

@@ -1,6 +1,6 @@
-// Recordings of a run: every pointer event with the frame it arrived before,
-// every frame's time, screen size changes and application pause changes, as
-// plain text. Playing a recording back feeds the same input with the same frame
+// Recordings of a run: every input event the platform handed over (pointer,
+// screen size, pause, minimise, keys, quit) with the frame it arrived before,
+// and every frame's time, as plain text. Playing a recording back feeds the same input with the same frame
 // times, so the same recording on the same level gives the same scene.
 //
 // The file (UTF-8 text, '#' starts a comment line, blank lines are ignored):
@@ -15,15 +15,19 @@
 //   up 1 652 371                  pointer released
 //   resize 1 1024 768             screen size changed
 //   pause 1 on                    application paused ("on") or resumed ("off")
+//   minimise 1 on                 window minimised ("on") or shown again ("off")
+//   key 1 back down               key pressed ("down") or released ("up"): back, enter, space
+//   quit 1                        the window was closed after this frame
 //
 // An event line names the frame of the frame line it follows: its input arrives
-// just before that frame's step, in file order.
+// just before that frame's step, in file order (a quit: just after it).
 #pragma once
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/input_event.h"
 #include "engine/world.h"
 
 namespace app {
@@ -33,16 +37,12 @@ struct RecordedFrame {
     double realtime = 0;  // seconds since the start of the run
 };
 
-struct RecordedEvent {
-    enum class Kind { Pointer, Resize, Pause };
-    Kind kind = Kind::Pointer;
+struct RecordedEvent : engine::InputEvent {
     std::uint32_t frame = 0;  // 1-based
-    engine::PointerEvent pointer;
-    int width = 0, height = 0;  // Resize
-    bool paused = false;        // Pause
+    RecordedEvent() = default;
+    RecordedEvent(std::uint32_t f, const engine::InputEvent& e) : engine::InputEvent(e), frame(f) {}
     bool operator==(const RecordedEvent& o) const {
-        return kind == o.kind && frame == o.frame && pointer.kind == o.pointer.kind && pointer.screen == o.pointer.screen &&
-               width == o.width && height == o.height && paused == o.paused;
+        return frame == o.frame && static_cast<const engine::InputEvent&>(*this) == o;
     }
 };
 
@@ -78,10 +78,8 @@ std::string WriteRecording(const Recording& recording);
 class Recorder {
 public:
     void Start(int level, int width, int height);
-    // Input that arrives before frame `frame` is stepped.
-    void Pointer(std::uint32_t frame, const engine::PointerEvent& e);
-    void Resize(std::uint32_t frame, int width, int height);
-    void Pause(std::uint32_t frame, bool paused);
+    // Input that arrives before frame `frame` is stepped (a quit: after it).
+    void Event(std::uint32_t frame, const engine::InputEvent& e);
     void Frame(float dt, double realtime);
 
     const Recording& recording() const { return recording_; }

@@ -15,6 +15,7 @@
 #include "engine/storage.h"
 #include "engine/world.h"
 #include "platform/sdl/sdl_platform.h"
+#include "progress/parser.h"
 #include "progress/progress_report.h"
 #include "scenes/scenes.h"
 
@@ -101,17 +102,20 @@ int RunMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         fellBack = true;
         out << "snackstand: no display (DISPLAY and WAYLAND_DISPLAY are not set), so the game runs headless\n";
     }
-    engine::SdlPlatformConfig config;
+    sdl_backend::SdlPlatformConfig config;
     config.width = o.replay.empty() ? kWindowWidth : recording.width;
     config.height = o.replay.empty() ? kWindowHeight : recording.height;
     config.headless = headless;
+    // A headless run that writes no picture draws nothing at all.
+    config.draw = !headless || fellBack || !screenshot.empty();
     std::string why;
-    std::unique_ptr<engine::SdlPlatform> platform = engine::SdlPlatform::Create(config, &why);
+    std::unique_ptr<sdl_backend::SdlPlatform> platform = sdl_backend::SdlPlatform::Create(config, &why);
     if (!platform && !headless) {
         out << "snackstand: no window (" << why << "), so the game runs headless\n";
         headless = fellBack = true;
         config.headless = true;
-        platform = engine::SdlPlatform::Create(config, &why);
+        config.draw = true;
+        platform = sdl_backend::SdlPlatform::Create(config, &why);
     }
     if (!platform) {
         err << "snackstand: can't start the game: " << why << "\n";
@@ -121,7 +125,7 @@ int RunMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 
     engine::Mixer::SetCurrent(&platform->mixer());
     auto world = std::make_unique<engine::World>();
-    if (!headless) world->urlOpener = [](const std::string& url) { engine::SdlPlatform::OpenURL(url); };
+    if (!headless) world->urlOpener = [](const std::string& url) { sdl_backend::SdlPlatform::OpenURL(url); };
     scenes::RegisterGameScenes(*world);
 
     LoopSettings settings;
@@ -129,9 +133,8 @@ int RunMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     settings.drawLastFrameOnly = headless;
     settings.frameLimit = o.frames > 0 ? o.frames : (headless && o.replay.empty() ? kDefaultHeadlessFrames : 0);
     auto loop = std::make_unique<GameLoop>(*world, *platform, settings, SteadySeconds);
-    GameLoop* l = loop.get();
-    platform->pointerSink = [l](engine::World&, const engine::PointerEvent& e) { l->LivePointer(e); };
-    platform->pauseSink = [l](engine::World&, bool paused) { l->LivePause(paused); };
+    // Progress is saved when the run ends, whatever scene is on the screen.
+    loop->quitHook = [] { Parser::Flush(); };
     Recorder recorder;
     if (!o.replay.empty()) loop->Replay(&recording);
     if (!o.record.empty()) loop->Record(&recorder, level);
@@ -164,8 +167,6 @@ int RunMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         rc = kExitFailed;
     }
 
-    platform->pointerSink = nullptr;
-    platform->pauseSink = nullptr;
     loop.reset();
     world.reset();  // objects stop their sounds while the mixer still exists
     engine::Mixer::SetCurrent(nullptr);

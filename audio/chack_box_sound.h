@@ -2,9 +2,9 @@
 // sound, sound only, all off. A tap moves to the next state, applies it to the
 // AudioController and saves the switches.
 #pragma once
+#include "core/pointer_handlers.h"
 #include "engine/object.h"
 #include "engine/render.h"
-#include "kitchen/on_pause.h"
 
 class ChackBoxSound : public engine::Behaviour, public IBaseMouseUp {
 public:

@@ -1,7 +1,6 @@
 #include "core/game_sattings.h"
 
 #include "analytics/face_book_main.h"
-#include "customers/find_people_dream.h"
 #include "engine/log.h"
 #include "engine/world.h"
 #include "progress/account_controller.h"
@@ -121,13 +120,4 @@ void GameSattings::OnAppQuit() { Parser::Flush(); }
 void LoadLevel::OnStart() {
     if (engine::GameObject* settings = world().FindWithTag("GameSattings"))
         if (auto* gs = settings->GetComponent<GameSattings>()) gs->LoadingLevel();
-}
-
-void ImportSett::OnStart() {
-    auto* source = gameObject().GetComponent<FindPeopleDream>();
-    if (!source) return;
-    FoodMask f = GameSattings::LevelOrderItems().FoodMask();
-    if (f.isDisheFish) source->dreamType = DreamType::DisheFish;
-    if (f.isDisheMushroom) source->dreamType = DreamType::DisheMushroom;
-    if (f.isDisheSteak) source->dreamType = DreamType::DisheSteak;
 }

@@ -91,9 +91,3 @@ class LoadLevel : public engine::Behaviour {
 public:
     void OnStart() override;
 };
-
-// Tells the plated-dish drop source which dish the level serves.
-class ImportSett : public engine::Behaviour {
-public:
-    void OnStart() override;
-};

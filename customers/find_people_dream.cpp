@@ -1,6 +1,10 @@
 #include "customers/find_people_dream.h"
 
+#include "customers/dream.h"
+#include "customers/people_logic.h"
+#include "engine/world.h"
 #include "kitchen/container.h"
+#include "kitchen/point_info.h"
 
 void FindPeopleDream::OnStart() {
     if (FindTagName.empty()) FindTagName = "People";
@@ -45,8 +49,38 @@ float FindPeopleDream::GetState() const {
     return main != -1 ? 1.0f : 0.0f;
 }
 
-// Customers are not at the counter yet: no bubble can be entered.
-Dream* FindPeopleDream::IsMouseEnterPeople() const { return nullptr; }
+Dream* FindPeopleDream::IsMouseEnterPeople() const {
+    for (engine::GameObject* o : world().FindObjectsWithTag(FindTagName))
+        if (auto* people = o->GetComponent<PeopleLogic>())
+            if (Dream* dream = people->Dream()) return dream;
+    return nullptr;
+}
+
+namespace {
+
+HotDogType FoodOf(DreamType kind) {
+    switch (kind) {
+        case DreamType::HotDogButton: return HotDogType::Hamburger;
+        case DreamType::DisheFish: return HotDogType::DisheFish;
+        case DreamType::DisheSteak: return HotDogType::DisheSteak;
+        case DreamType::DisheMushroom: return HotDogType::DisheMushroom;
+        case DreamType::DisheRice: return HotDogType::DisheRice;
+        default: return HotDogType::Hot_dog;
+    }
+}
+
+DrinkType DrinkOf(DreamType kind) {
+    switch (kind) {
+        case DreamType::DrinkTea: return DrinkType::Tea;
+        case DreamType::DrinkCocaColla: return DrinkType::CocaColla;
+        case DreamType::DrinkBanan: return DrinkType::Banan;
+        case DreamType::DrinkCandy: return DrinkType::Candy;
+        case DreamType::DrinkCarrots: return DrinkType::Carrots;
+        default: return DrinkType::None;
+    }
+}
+
+}  // namespace
 
 void FindPeopleDream::OnPointerDown() {
     OnTouchEvents::CurrentComponetDreamState = IsFood() && GetState() != 1 ? DreamType::None : dreamType;
@@ -56,4 +90,20 @@ void FindPeopleDream::OnPointerUp() {
     engine::GameObject& self = gameObject();
     if (IsNotDrink())
         if (engine::GameObject* parent = self.parent()) self.SetPosition(parent->position());
+    Dream* dream = IsMouseEnterPeople();
+    if (!dream) return;
+    if (!IsNotDrink()) {
+        // The drink stays where it is, served or not.
+        dream->RemuveDrink(DrinkOf(dreamType));
+        return;
+    }
+    const bool served = IsFood() ? dream->RemuveFood(FoodOf(dreamType), GetState(), container)
+                                 : dream->RemuveFrenchFries(FrenchFriesType::FrenchFries1);
+    if (!served) return;
+    engine::GameObject* parent = self.parent();
+    PointInfo* slot = parent ? parent->GetComponent<PointInfo>() : nullptr;
+    if (!slot) return;
+    slot->RemoveComponent();
+    OnTouchEvents::CurrentComponetDreamState = DreamType::None;
+    world().Destroy(&self);
 }

@@ -2,21 +2,21 @@
 // platform/sdl is the real one, platform/null the headless one for tests.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/audio.h"
+#include "engine/input_event.h"
 #include "engine/render.h"
 
 namespace engine {
 
-class World;
-
 class Platform {
 public:
     virtual ~Platform() = default;
-    // Feeds the frame's window and pointer events into the world (pointer
-    // events, screen size, application pause/resume/quit). Returns false once
-    // the window has been closed.
-    virtual bool PollEvents(World& world) = 0;
+    // Appends what happened since the last poll (pointer, screen size, pause,
+    // minimise, keys, quit), in order. The backend tells the game nothing any
+    // other way.
+    virtual void PollEvents(std::vector<InputEvent>& out) = 0;
     // Draws the frame's list and shows it.
     virtual void Present(const DrawList& list) = 0;
     // Writes the last presented frame as a PNG; false (and a logged reason) on failure.

@@ -62,8 +62,7 @@ void ParticleEmitter::OnUpdate() {
     Vec3 origin = gameObject().position();
     while (carry_ >= 1) {
         carry_ -= 1;
-        seed_ = seed_ * 1664525u + 1013904223u;  // a fixed generator: same smoke every run
-        float r = static_cast<float>((seed_ >> 8) & 0xffff) / 65535.0f;
+        float r = static_cast<float>(random_.NextU32() >> 16) / 65535.0f;  // same smoke every run
         particles_.push_back({origin + Vec3{(r - 0.5f) * 10, 0, 0}, 0, maxLifetime * (0.7f + 0.3f * r), (r - 0.5f) * 16});
     }
 }

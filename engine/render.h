@@ -9,6 +9,7 @@
 
 #include "engine/math.h"
 #include "engine/object.h"
+#include "engine/random.h"
 
 namespace engine {
 
@@ -119,7 +120,8 @@ public:
 private:
     std::vector<Particle> particles_;
     float carry_ = 0;
-    std::uint32_t seed_ = 0x9e3779b9u;
+    // Its own generator: smoke never shifts the draws of the game's.
+    Random random_{0x9e3779b9u};
 };
 
 // --- the draw list ---

@@ -1,5 +1,6 @@
 #include "engine/storage.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,11 +11,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <system_error>
 
 #include "engine/log.h"
+#include "engine/storage_events.h"
 
 namespace engine {
 namespace {
@@ -237,13 +240,42 @@ ReadResult Storage::ReadFile(const std::string& path, std::size_t maxBytes) {
 
 bool Storage::ReplaceFile(const std::string& path, std::string_view data, std::string* error) {
     std::string why;
-    if (ReplaceFileImpl(path, data, why)) return true;
+    if (ReplaceFileImpl(path, data, why)) {
+        StorageEvents::Replaced(path);
+        return true;
+    }
     Log::Warning("Could not save " + path + ": " + why + "; the previous file is unchanged");
     if (error != nullptr) *error = why;
     return false;
 }
 
 void Storage::SetFaultHook(FaultHook hook) { storage().faultHook = std::move(hook); }
+
+int Storage::RemoveStaleTemporaries(const std::string& path, std::chrono::seconds minAge) {
+    const std::string folder = ParentOf(path);
+    const std::size_t slash = path.rfind('/');
+    const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".tmp.";
+    constexpr std::size_t kRandomPart = 6;  // the XXXXXX that mkstemp fills in
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return 0;
+    const std::time_t now = std::time(nullptr);
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name.size() != prefix.size() + kRandomPart || name.substr(0, prefix.size()) != prefix) continue;
+        bool ours = true;
+        for (char c : name.substr(prefix.size()))
+            ours = ours && ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'));
+        if (!ours) continue;
+        const std::string full = folder + "/" + std::string(name);
+        struct stat info {};
+        if (::lstat(full.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        if (now - info.st_mtime < static_cast<std::time_t>(minAge.count())) continue;
+        if (::unlink(full.c_str()) == 0) ++removed;
+    }
+    ::closedir(dir);
+    return removed;
+}
 
 // ---------------------------------------------------------------------------
 // KeyValueStore

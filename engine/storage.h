@@ -3,6 +3,7 @@
 // one, never a torn one). Also the engine's small key-value preferences store.
 // Everything here runs on the main thread.
 #pragma once
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -63,6 +64,13 @@ public:
     // that step fail as if the disk had refused it. Pass nullptr to remove it.
     using FaultHook = std::function<bool(WriteStep step, const std::string& path)>;
     static void SetFaultHook(FaultHook hook);
+
+    // Removes the temporary files an interrupted ReplaceFile(path, ...) left
+    // beside `path` ("<name>.tmp." and six letters or digits; regular files
+    // only) once their last change is at least `minAge` old. A younger one may
+    // belong to a save still running in another process, so it stays. Returns
+    // how many were removed; never logs.
+    static int RemoveStaleTemporaries(const std::string& path, std::chrono::seconds minAge = std::chrono::minutes{10});
 };
 
 // The engine's own small persistent key-value store (strings, 32-bit integers

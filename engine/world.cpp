@@ -332,6 +332,7 @@ void World::Step(float dt) {
             if (b->started_ && b->enabled) b->OnUpdate();
         }
     }
+    tweens_.Tick(clock_.deltaTime, clock_.frameCount);
     const std::size_t m = order_.size();
     for (std::size_t i = 0; i < m; ++i) {
         GameObject* o = order_[i];

@@ -1,8 +1,8 @@
 // The World: every scene object, the frame step, pointer routing, scenes, time.
 //
 // One call of Step() advances the game by one frame:
-//   route pointer events -> first-frame steps -> per-frame steps -> late steps
-//   -> GUI pass -> pending scene load -> end-of-frame destruction.
+//   route pointer events -> first-frame steps -> per-frame steps -> tweens
+//   -> late steps -> GUI pass -> pending scene load -> end-of-frame destruction.
 // The window loop calls it with the real frame time, the headless runner with a
 // fixed one; both run the same game code.
 #pragma once
@@ -16,6 +16,7 @@
 #include "engine/gui.h"
 #include "engine/math.h"
 #include "engine/object.h"
+#include "engine/tween.h"
 
 namespace engine {
 
@@ -135,6 +136,8 @@ public:
     // it with gui().Join(*this) (engine/gui.h).
     Gui& gui() { return gui_; }
     const Gui& gui() const { return gui_; }
+    // Moves over time and delayed calls, ticked after the per-frame steps (engine/tween.h).
+    Tweens& tweens() { return tweens_; }
 
 private:
     friend class GameObject;
@@ -172,6 +175,7 @@ private:
     ObjRef hovered_;
     ObjRef pressed_;
     Gui gui_;
+    Tweens tweens_;
 
     bool quitRequested_ = false;
     std::vector<std::string> openedURLs_;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "audio/audio_sound.h"
 #include "engine/log.h"
 
 const std::vector<float>& ChangeColorObj::DefaultNextStateTimes() {
@@ -21,11 +22,8 @@ const std::vector<engine::Color>& ChangeColorObj::DefaultStateColors() {
 }
 
 void ChangeColorObj::OnCreate() {
-    if (!AudioSource) {
-        AudioSource = gameObject().AddComponent<engine::AudioSource>();
-        AudioSource->loop = false;
-        AudioSource->playOnAwake = false;
-    }
+    // The switch reaches the source only when the grill has a sound to make.
+    if (!AudioSource) AudioSource = AddSoundSource(gameObject(), {}, Ready || Grill || Grill_Soft);
 }
 
 void ChangeColorObj::OnStart() {

@@ -1,16 +1,13 @@
 #include "kitchen/collections.h"
 
+#include "audio/audio_sound.h"
+
 void Collections::OnStart() {
     if (FindTagName.empty()) FindTagName = "PointMeat";
     Points.clear();
     for (engine::GameObject* child : gameObject().children())
         if (PointInfo* p = child->GetComponent<PointInfo>()) Points.emplace_back(p);
-    if (!AudioSource) {
-        AudioSource = gameObject().AddComponent<engine::AudioSource>();
-        AudioSource->loop = false;
-        AudioSource->playOnAwake = false;
-        AudioSource->clip = Clip;
-    }
+    if (!AudioSource) AudioSource = AddSoundSource(gameObject(), Clip);
 }
 
 void Collections::OnPointerDown() {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string_view>
 
+#include "audio/audio_sound.h"
 #include "kitchen/selected_item.h"
 
 namespace {
@@ -211,11 +212,7 @@ void Container::PlaySpeciiAudio() {
 
 void Container::OnStart() {
     selectedItem = gameObject().GetComponent<SelectedItem>();
-    if (!AudioSource) {
-        AudioSource = gameObject().AddComponent<engine::AudioSource>();
-        AudioSource->loop = false;
-        AudioSource->playOnAwake = false;
-    }
+    if (!AudioSource) AudioSource = AddSoundSource(gameObject());
 }
 
 void Container::OnPointerEnter() {

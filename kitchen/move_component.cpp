@@ -50,10 +50,8 @@ void MoveComponent::OnPointerDown() {
             oldPosition = {p.x - pointer.x, p.y - pointer.y};
         }
     }
+    // It is lifted to the camera's depth by the next per-frame step, not here.
     ClickDown = true;
-    // Lift it to the camera's depth at once, so pointer events later in this
-    // frame already hit what lies beneath it.
-    update();
 }
 
 void MoveComponent::update() {

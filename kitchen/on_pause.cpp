@@ -3,10 +3,20 @@
 namespace {
 engine::Ref<engine::Behaviour> g_bufferMouseExit;
 engine::Ref<engine::Behaviour> g_peopleMouseExit;
+// Set while a stored target's leave handler runs: a handler that sets the
+// registry again stores its value but forces nobody out a second time.
+bool g_leaving = false;
 
 void Leave(engine::Behaviour* b) {
     if (auto* exit = dynamic_cast<IBaseMouseExit*>(b)) exit->OnPointerExit();
     else if (b) b->OnPointerExit();
+}
+
+void ForceOut(engine::Behaviour* stored) {
+    if (!stored || g_leaving) return;
+    g_leaving = true;
+    Leave(stored);
+    g_leaving = false;
 }
 }  // namespace
 
@@ -28,9 +38,9 @@ void OnTouchEvents::SetBufferMouseExit(IBaseMouseExit* target) {
     auto* behaviour = dynamic_cast<engine::Behaviour*>(target);
     engine::Behaviour* stored = g_bufferMouseExit.get();
     if (stored && stored == behaviour) return;
-    // Store first: a leave handler that sets the registry again must not recurse.
+    // The old target leaves before the new one is stored.
+    ForceOut(stored);
     g_bufferMouseExit = behaviour;
-    if (stored) Leave(stored);
 }
 
 engine::Behaviour* OnTouchEvents::PeopleMouseExit() { return g_peopleMouseExit.get(); }
@@ -38,8 +48,8 @@ engine::Behaviour* OnTouchEvents::PeopleMouseExit() { return g_peopleMouseExit.g
 void OnTouchEvents::SetPeopleMouseExit(engine::Behaviour* customer) {
     engine::Behaviour* stored = g_peopleMouseExit.get();
     if (stored == customer) return;
+    ForceOut(stored);
     g_peopleMouseExit = customer;
-    if (stored) Leave(stored);
 }
 
 void OnTouchEvents::Reset() {
@@ -47,4 +57,5 @@ void OnTouchEvents::Reset() {
     CurrentComponetDreamState = DreamType::None;
     g_bufferMouseExit = nullptr;
     g_peopleMouseExit = nullptr;
+    g_leaving = false;
 }

@@ -1,40 +1,13 @@
 // The pause-aware base of the level's interactive objects, the pointer
 // registry that knows what is being dragged and which one drop target and
-// which one customer are entered, and the release/leave interfaces.
+// which one customer are entered. The release and leave interfaces are in
+// core/pointer_handlers.h, for the buttons outside the kitchen.
 #pragma once
 #include <string_view>
 
+#include "core/pointer_handlers.h"
 #include "core/vocabulary.h"
 #include "engine/object.h"
-
-// Release handler. The engine delivers a release to every behaviour of the
-// pressed object through OnPointerUp; implementing this interface's
-// OnPointerUp overrides that step too.
-class IBaseMouseUp {
-public:
-    virtual ~IBaseMouseUp() = default;
-    virtual void OnPointerUp() = 0;
-};
-
-// Leave handler of a drop target; called by the pointer routing when the
-// pointer leaves and by the registry to force the target out. Must be idempotent.
-class IBaseMouseExit {
-public:
-    virtual ~IBaseMouseExit() = default;
-    virtual void OnPointerExit() = 0;
-};
-
-class ILockBoxCollider {
-public:
-    virtual ~ILockBoxCollider() = default;
-    virtual void LockBC(bool lock) = 0;
-};
-
-class IUnlockPosition {
-public:
-    virtual ~IUnlockPosition() = default;
-    virtual void Unlock() = 0;
-};
 
 // Freezes while the in-level menu is open: the menu broadcasts "OnPauseGame"
 // and "OnResumeGame". Derived classes put their per-frame work in update().

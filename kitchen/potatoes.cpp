@@ -1,13 +1,12 @@
 #include "kitchen/potatoes.h"
 
+#include "audio/audio_sound.h"
 #include "engine/log.h"
 #include "engine/world.h"
 #include "kitchen/point_info.h"
 
 void Potatoes::OnCreate() {
-    AudioSource = gameObject().AddComponent<engine::AudioSource>();
-    AudioSource->loop = false;
-    AudioSource->playOnAwake = false;
+    AudioSource = AddSoundSource(gameObject());
 }
 
 void Potatoes::OnStart() {

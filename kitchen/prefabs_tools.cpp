@@ -1,6 +1,5 @@
 #include "kitchen/prefabs_tools.h"
 
-#include "customers/find_people_dream.h"
 #include "engine/assets.h"
 #include "engine/audio.h"
 #include "engine/render.h"
@@ -58,19 +57,20 @@ GameObject* MakeGorchica(engine::World& world, Vec3 holderPosition, float inset)
                                 StatesContainer::Gorchica);
 }
 
-engine::TemplateRef FrenchFriesTemplate() {
-    static const engine::TemplateRef tpl = engine::MakeTemplate("FrenchFries", [](GameObject& root) {
+engine::TemplateRef FrenchFriesTemplate(std::function<void(GameObject&)> decorate) {
+    return engine::MakeTemplate("FrenchFries", [decorate = std::move(decorate)](GameObject& root) {
         root.tag = "FrenchFries";
         ShowPicture(root, "kitchen/fries.svg");
         TapArea(root, "kitchen/fries.svg");
         root.AddComponent<MoveComponent>();
-        root.AddComponent<FindPeopleDream>()->dreamType = DreamType::FrenchFries;
+        // Between the drag and the throw-away, so their release handlers keep their order.
+        if (decorate) decorate(root);
         root.AddComponent<FindTrash>();
     });
-    return tpl;
 }
 
-GameObject* MakeFryer(engine::World& world, Vec3 position, std::span<const Vec3> friesSlots) {
+GameObject* MakeFryer(engine::World& world, Vec3 position, std::span<const Vec3> friesSlots,
+                      engine::TemplateRef fries) {
     world.BeginBuild();
     GameObject* fryer = world.CreateObject("PotatoesCollection");
     fryer->tag = "PotatoesCollection";
@@ -97,12 +97,13 @@ GameObject* MakeFryer(engine::World& world, Vec3 position, std::span<const Vec3>
         GameObject* stand = Picture(world, fryer, "FriesHolder", "kitchen/fries_holder.svg", {0, 0, 0});
         stand->SetPosition({sumX / static_cast<float>(friesSlots.size()), lowY - 19, z + 2});
     }
+    if (!fries) fries = FrenchFriesTemplate();
     int n = 0;
     for (const Vec3& p : friesSlots) {
         GameObject* slot = world.CreateObject("PointFrenchFries" + std::to_string(++n), fryer);
         slot->tag = "PointFrenchFries";
         slot->SetPosition(p);
-        slot->AddComponent<PointInfo>()->componentPref = FrenchFriesTemplate();
+        slot->AddComponent<PointInfo>()->componentPref = fries;
     }
     world.EndBuild();
     return fryer;

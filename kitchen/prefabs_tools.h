@@ -3,6 +3,7 @@
 // portions, and the trash can with its charge text. The scene gives the
 // positions; names and tags are the ones the level set-up and the layout look for.
 #pragma once
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -35,15 +36,18 @@ engine::GameObject* MakeKetchup(engine::World& world, engine::Vec3 holderPositio
 // The mustard bottle ("Gorchica") on "GorchicaParent", at the right edge.
 engine::GameObject* MakeGorchica(engine::World& world, engine::Vec3 holderPosition, float inset = 38);
 
-// One fries portion ("FrenchFries", same tag): dragged to customers, may be
-// thrown away. What the fries slots make.
-engine::TemplateRef FrenchFriesTemplate();
+// One fries portion ("FrenchFries", same tag): dragged and thrown away.
+// `decorate` adds what the scene wants on it besides (the serving to customers),
+// after the drag and before the throw-away. What the fries slots make.
+engine::TemplateRef FrenchFriesTemplate(std::function<void(engine::GameObject&)> decorate = {});
 
 // The fryer ("PotatoesCollection", same tag) at `position` with its basket
 // contents ("ContentTaz") and one fries slot ("PointFrenchFries", same tag) at
 // each world position of `friesSlots`, with the stand they wait on. The slots
-// belong to the fryer, so removing the fryer removes them too. Returns the fryer.
-engine::GameObject* MakeFryer(engine::World& world, engine::Vec3 position, std::span<const engine::Vec3> friesSlots);
+// belong to the fryer, so removing the fryer removes them too. The slots make
+// `fries` (none: a plain FrenchFriesTemplate()). Returns the fryer.
+engine::GameObject* MakeFryer(engine::World& world, engine::Vec3 position, std::span<const engine::Vec3> friesSlots,
+                              engine::TemplateRef fries = {});
 
 // The trash can ("Trash", same tag) at `position`, drawn at `scale`.
 // `chargeText` makes the floating charge (a bitmap text that rises and goes);

@@ -16,12 +16,19 @@ void SauceBottle::SetPosition() {
     engine::GameObject& bottle = gameObject();
     engine::GameObject* holder = bottle.parent();
     engine::Camera* cam = world().mainCamera();
+    engine::Vec3 moved{0, 0, 0};
     if (holder && cam) {
         const float x = cam->ScreenToWorldPoint({CornerX(), 0, 0}).x;
         const engine::Vec3 p = holder->position();
         holder->SetPosition({x, p.y, p.z});
+        moved = holder->position() - p;
     }
-    if (auto* move = bottle.GetComponent<MoveComponent>()) move->SetStartPosition();
+    auto* move = bottle.GetComponent<MoveComponent>();
+    if (!move) return;
+    // A held bottle hangs at the finger, which is no home: its home moves with
+    // the holder instead.
+    if (move->ClickDown) move->StartPosition = move->StartPosition + moved;
+    else move->SetStartPosition();
 }
 
 void SauceBottle::OnPointerDown() {

@@ -1,14 +1,12 @@
 #include "kitchen/trash.h"
 
+#include "audio/audio_sound.h"
 #include "core/game_sattings.h"
 #include "engine/world.h"
 #include "progress/account_controller.h"
 
 void Trash::OnCreate() {
-    AudioSource = gameObject().AddComponent<engine::AudioSource>();
-    AudioSource->loop = false;
-    AudioSource->playOnAwake = false;
-    AudioSource->clip = ThrowClip;
+    AudioSource = AddSoundSource(gameObject(), ThrowClip);
 }
 
 void Trash::OnPointerEnter() {

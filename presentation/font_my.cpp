@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "audio/audio_sound.h"
 #include "engine/log.h"
 #include "engine/world.h"
 #include "presentation/glyph_materials.h"
@@ -125,11 +126,8 @@ void FontMy::OnStart() {
         TopValue = CurrentValue;
     }
     if (isSound) {
-        AuS = gameObject().AddComponent<engine::AudioSource>();
-        AuS->clip = clip;
+        AuS = AddSoundSource(gameObject(), clip);
         AuS->loop = true;
-        AuS->playOnAwake = false;
-        if (AddAudioSound) AddAudioSound(gameObject());
     }
 }
 

@@ -55,10 +55,6 @@ public:
     engine::ClipRef clip;
     engine::AudioSource* AuS = nullptr;  // on this object; lives as long as the label
 
-    // Registers a freshly made sound source with the audio registry (adds the
-    // registry's behaviour beside it). Installed by the audio wiring.
-    static inline void (*AddAudioSound)(engine::GameObject& owner) = nullptr;
-
     // Lays `Str` out over the slots. Callers that assign `Str` directly call it.
     void SetStr();
     // Shows `s` at once, without counting. In number mode the target becomes

@@ -15,7 +15,11 @@ void Ortho2dCamera::SetUniform() {
     if (orthographicSizeBuf != 0) return;
     auto* cam = gameObject().GetComponent<engine::Camera>();
     if (!cam) return;
-    orthographicSizeBuf = static_cast<float>(cam->pixelHeight() / 2);
+    // A screen 1 pixel high has no half height: a size of 0 would show nothing
+    // and no zoom could grow it again, so the camera waits for a real screen.
+    const int half = cam->pixelHeight() / 2;
+    if (half == 0) return;
+    orthographicSizeBuf = static_cast<float>(half);
     if (cam->orthographicSize != orthographicSizeBuf) cam->orthographicSize = orthographicSizeBuf;
 }
 
@@ -34,8 +38,13 @@ engine::MeshRef QuadSprite<Tag>::CreateMesh(engine::Vec2 s, engine::Vec2 pivot, 
 template <class Tag>
 float QuadSprite<Tag>::PixelHeight() const {
     if (pixelHeight == 0) {
-        if (engine::Camera* cam = gameObject().world().mainCamera())
-            pixelHeight = static_cast<float>(cam->pixelHeight());
+        // Kept once read, unless the screen is too small to measure by (1
+        // pixel high): then the next quad reads it again.
+        if (engine::Camera* cam = gameObject().world().mainCamera()) {
+            const float h = static_cast<float>(cam->pixelHeight());
+            if (h >= kMinPixelHeight) pixelHeight = h;
+            return h;
+        }
     }
     return pixelHeight;
 }
@@ -63,7 +72,9 @@ void QuadSprite<Tag>::InitializeMesh() {
     if (pixelCorrect && cam) {
         float h = PixelHeight();
         float s = Ortho2dCamera::orthographicSizeBuf != 0 ? Ortho2dCamera::orthographicSizeBuf : cam->orthographicSize;
-        float factor = s != 0 ? h / (2 * s) : 1;
+        // Below two pixels the screen says nothing about the scale: one texture
+        // pixel per unit, as under the one-unit-per-pixel camera.
+        float factor = s != 0 && h >= kMinPixelHeight ? h / (2 * s) : 1;
         engine::Rect px = NonNormalizedTextureCoords();
         size = {factor * px.width, factor * px.height};
     }

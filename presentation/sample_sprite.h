@@ -30,6 +30,8 @@ public:
     engine::MeshFilter* meshFilter = nullptr;
     engine::MeshRenderer* meshRenderer = nullptr;
     static inline float pixelHeight = 0;
+    // The smallest screen height, in pixels, that quads are sized by.
+    static constexpr float kMinPixelHeight = 2;
 
     engine::Vec2 Size() const { return size; }
 

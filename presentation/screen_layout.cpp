@@ -45,6 +45,10 @@ void CameraSetPosition::Layout() {
         return;
     }
 
+    // A camera left with no size (by a screen too small to measure) cannot be
+    // zoomed from: start again from one unit per pixel.
+    if (cam->orthographicSize <= 0 && w.screenHeight() >= 2) cam->orthographicSize = static_cast<float>(w.screenHeight() / 2);
+
     if (X1 && X2) {
         const engine::Vec3 left = cam->ScreenToWorldPoint({0, 0, 0});
         const engine::Vec3 right = cam->ScreenToWorldPoint({static_cast<float>(w.screenWidth()), 0, 0});

@@ -9,6 +9,7 @@
 #include "presentation/font_my.h"
 #include "presentation/resize_text.h"
 #include "progress/account_controller.h"
+#include "progress/energy_number.h"
 
 namespace {
 
@@ -124,6 +125,7 @@ void InstallTextHooks() {
         // The goal is shown as it stands, never counted up to.
         if (!label->isText) label->TopValue = label->CurrentValue;
     };
+    EnergyNumber::FindOwnLabel = [](engine::GameObject& o) { return CountingLabelFor(FindFontMy(o)); };
     AccountController::FindCurrentAccountLabel = []() -> CountingLabel {
         engine::World* w = engine::World::Current();
         if (!w) return {};

@@ -63,6 +63,6 @@ FontMy* FindFontMy(engine::GameObject& o);
 // the label is gone (it then does nothing). Empty for no label.
 CountingLabel CountingLabelFor(FontMy* label);
 
-// Points GameSattings::SetGoalLabel and AccountController::FindCurrentAccountLabel
-// at the bitmap text. Call once at start-up, before the first level is set up.
+// Points GameSattings::SetGoalLabel, AccountController::FindCurrentAccountLabel
+// and EnergyNumber::FindOwnLabel at the bitmap text. Call once at start-up, before the first level is set up.
 void InstallTextHooks();

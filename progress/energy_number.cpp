@@ -1,17 +1,16 @@
 #include "progress/energy_number.h"
 
+#include "core/game_sattings.h"
 #include "progress/parser.h"
 
-EnergyNumber::EnergyNumber(FrameClock frameTime) : frameTime_(std::move(frameTime)) {}
-
-void EnergyNumber::Start(CountingLabel ownLabel, float timeOutMinutes, int increment) {
-    fontMyInstace = std::move(ownLabel);
-    _TimeOut = timeOutMinutes;
-    _Increment = increment;
+void EnergyNumber::OnStart() {
+    if (FindOwnLabel) fontMyInstace = FindOwnLabel(gameObject());
+    _TimeOut = GameSattings::EnergyTimeOut;
+    _Increment = GameSattings::AddEnergyOfTimeoute;
 }
 
-void EnergyNumber::Update() {
-    if (frameTime_) _CurrentTime += frameTime_();
+void EnergyNumber::OnUpdate() {
+    _CurrentTime += deltaTime();
     if (_CurrentTime < _TimeOut * 60.0f) return;
     _CurrentTime = 0.0f;
     if (!fontMyInstace) return;

@@ -1,7 +1,9 @@
 #include "progress/parser.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <variant>
 
 #include "engine/log.h"
 #include "engine/storage.h"
@@ -32,78 +34,225 @@ int Number(std::string_view text) {
 
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// One step of reading the preferences file: reads its key, puts the value into
-// its field on success, reports failure through `status`.
-struct LoadStep {
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (Upper(a[i]) != Upper(b[i])) return false;
+    return true;
+}
+
+// The level text read as Load() reads it: upper-cased, strange characters
+// dropped, padded with 150 locked levels when short. `firstLock` is the number
+// of open levels (counted in the list, after the dropped characters).
+std::vector<char> ReadLevels(std::string_view text, int& firstLock) {
+    std::vector<char> levels;
+    firstLock = -1;
+    for (char raw : text) {
+        const char c = Upper(raw);
+        if (c >= '0' && c <= '3') {
+            levels.push_back(c);
+        } else if (c == 'L') {
+            if (firstLock == -1) firstLock = static_cast<int>(levels.size());
+            levels.push_back(c);
+        }
+    }
+    if (firstLock == -1) firstLock = static_cast<int>(levels.size());
+    if (levels.size() <= 149) levels.insert(levels.end(), 150, 'L');
+    return levels;
+}
+
+std::vector<bool> ReadShop(std::string_view text) {
+    std::vector<bool> bought;
+    for (char raw : text) {
+        const char c = Upper(raw);
+        if (c == '1') bought.push_back(true);
+        else if (c == '0') bought.push_back(false);
+    }
+    if (bought.size() <= 49) bought.insert(bought.end(), 50, false);
+    return bought;
+}
+
+std::string LevelsText(std::string_view text) {
+    int firstLock = 0;
+    const std::vector<char> levels = ReadLevels(text, firstLock);
+    return std::string(levels.begin(), levels.end());
+}
+
+std::string ShopText(std::string_view text) {
+    std::string out;
+    for (bool bought : ReadShop(text)) out += bought ? '1' : '0';
+    return out;
+}
+
+using Field = std::variant<std::string*, int*, float*, bool*, Parser::DateTime*>;
+
+// How the preferences file holds a key: as text (the integers and the date
+// are text entries) or as a typed entry read with the store's typed reads.
+enum class InFile { Text, Number, Date, Single, Boolean };
+
+struct ProgressKey {
     const char* key;
-    void (*read)(PrefsFile& prefs, PrefsStatus& status);
-    void (*freshDefault)();  // value of a fresh start, for a step the fallback could not read
+    InFile inFile;
+    Field field;
+    bool progress;          // one of the five keys the backup copy has always held
+    bool copied;            // kept in the backup copy
+    const char* absent;     // value when the file lacks the key or holds it empty; nullptr: now
+    const char* restoring;  // value when restoring and the backup lacks it; nullptr: now
+    const char* initial;    // value before Load()
+    // The text SaveLevels() writes, for the keys kept as lists; nullptr: the field's text.
+    std::string (*saved)() = nullptr;
+    // The text in the form that compares by meaning (the lists as Load() reads
+    // them); nullptr: the text itself.
+    std::string (*meaning)(std::string_view) = nullptr;
 };
 
-void ReadText(PrefsFile& prefs, PrefsStatus& status, const char* key, std::string& field, const char* fallback) {
-    std::optional<std::string> text = prefs.GetString(key, &status);
-    if (!status.ok) return;
-    field = text && !text->empty() ? *text : fallback;
+std::string SavedLevels() { return std::string(Parser::infos.begin(), Parser::infos.end()); }
+std::string SavedShop() {
+    std::string text;
+    text.reserve(Parser::ShopInfo.size());
+    for (bool bought : Parser::ShopInfo) text += bought ? '1' : '0';
+    return text;
 }
 
-void ReadInt(PrefsFile& prefs, PrefsStatus& status, const char* key, int& field, int fallback) {
-    std::optional<std::string> text = prefs.GetString(key, &status);
-    if (!status.ok) return;
-    if (!text || text->empty()) {
-        field = fallback;
-        return;
-    }
-    int32_t value = 0;
-    if (!PrefsFile::ParseInt32(*text, value)) {
-        status.Fail("The value \"" + *text + "\" of \"" + key + "\" is not a decimal integer");
-        return;
-    }
-    field = value;
-}
-
-void ReadFloat(PrefsFile& prefs, PrefsStatus& status, const char* key, float& field) {
-    const float value = prefs.GetFloat(key, &status);
-    if (status.ok) field = value;
-}
-
-void ReadBool(PrefsFile& prefs, PrefsStatus& status, const char* key, bool& field) {
-    const bool value = prefs.GetBool(key, &status);
-    if (status.ok) field = value;
-}
-
-const LoadStep kLoadSteps[] = {
-    {"LevelInfo", [](PrefsFile& p, PrefsStatus& s) { ReadText(p, s, "LevelInfo", Parser::levelsInfo, "0"); }, nullptr},
-    {"ShopInfo", [](PrefsFile& p, PrefsStatus& s) { ReadText(p, s, "ShopInfo", Parser::shopInfo, "0000"); }, nullptr},
-    {"OldTime",
-     [](PrefsFile& p, PrefsStatus& s) {
-         std::optional<std::string> text = p.GetString("OldTime", &s);
-         if (!s.ok) return;
-         if (!text || text->empty()) {
-             Parser::OldTime = floor<seconds>(Parser::Clock());
-             return;
-         }
-         std::optional<Parser::DateTime> time = Parser::ParseOldTime(*text);
-         if (!time) {
-             s.Fail("The value \"" + *text + "\" of \"OldTime\" is not a date and time of the form YYYY-MM-DDTHH:MM:SSZ");
-             return;
-         }
-         Parser::OldTime = *time;
-     },
-     [] { Parser::OldTime = floor<seconds>(Parser::Clock()); }},
-    {"Energy", [](PrefsFile& p, PrefsStatus& s) { ReadInt(p, s, "Energy", Parser::Energy, 1000); },
-     [] { Parser::Energy = 1000; }},
-    {"Lieks", [](PrefsFile& p, PrefsStatus& s) { ReadInt(p, s, "Lieks", Parser::Lieks, 0); }, nullptr},
-    {"Money", [](PrefsFile& p, PrefsStatus& s) { ReadInt(p, s, "Money", Parser::Money, 0); }, nullptr},
-    {"Rubyne", [](PrefsFile& p, PrefsStatus& s) { ReadInt(p, s, "Rubyne", Parser::Rubyne, 0); }, nullptr},
-    {"Volume", [](PrefsFile& p, PrefsStatus& s) { ReadFloat(p, s, "Volume", Parser::Volume); },
-     [] { Parser::Volume = 1.0f; }},
-    {"IsOnSound", [](PrefsFile& p, PrefsStatus& s) { ReadBool(p, s, "IsOnSound", Parser::IsOnSound); },
-     [] { Parser::IsOnSound = true; }},
-    {"IsOnMusic", [](PrefsFile& p, PrefsStatus& s) { ReadBool(p, s, "IsOnMusic", Parser::IsOnMusic); },
-     [] { Parser::IsOnMusic = true; }},
-    {"IsEstimate", [](PrefsFile& p, PrefsStatus& s) { ReadBool(p, s, "IsEstimate", Parser::IsEstimate); },
-     [] { Parser::IsEstimate = true; }},
+// Every key, in the order SaveLevels() writes them.
+const ProgressKey kKeys[] = {
+    {"LevelInfo", InFile::Text, &Parser::levelsInfo, true, true, "0", "0LLLL", "0", SavedLevels, LevelsText},
+    {"ShopInfo", InFile::Text, &Parser::shopInfo, true, true, "0000", "0000", "0011", SavedShop, ShopText},
+    {"OldTime", InFile::Date, &Parser::OldTime, false, false, nullptr, nullptr, "0001-01-01T00:00:00Z"},
+    {"Energy", InFile::Number, &Parser::Energy, false, true, "1000", "1000", "0"},
+    {"Lieks", InFile::Number, &Parser::Lieks, true, true, "0", "0", "0"},
+    {"Money", InFile::Number, &Parser::Money, true, true, "0", "0", "0"},
+    {"Rubyne", InFile::Number, &Parser::Rubyne, true, true, "0", "0", "0"},
+    {"Volume", InFile::Single, &Parser::Volume, false, true, "1", "1", "0"},
+    {"IsOnSound", InFile::Boolean, &Parser::IsOnSound, false, true, "True", "True", "False"},
+    {"IsOnMusic", InFile::Boolean, &Parser::IsOnMusic, false, true, "True", "True", "False"},
+    {"IsEstimate", InFile::Boolean, &Parser::IsEstimate, false, true, "True", "True", "False"},
 };
+constexpr std::size_t kKeyCount = std::size(kKeys);
+
+std::string FieldText(const ProgressKey& k) {
+    struct {
+        std::string operator()(const std::string* v) const { return *v; }
+        std::string operator()(const int* v) const { return std::to_string(*v); }
+        std::string operator()(const float* v) const { return PrefsFile::FormatFloat(*v); }
+        std::string operator()(const bool* v) const { return *v ? "True" : "False"; }
+        std::string operator()(const Parser::DateTime* v) const { return Parser::OldTimeText(*v); }
+    } text;
+    return std::visit(text, k.field);
+}
+
+// Puts the value of `text` into the key's field; false when it does not parse
+// (the field is then unchanged).
+bool SetFromText(const ProgressKey& k, std::string_view text) {
+    struct {
+        std::string_view text;
+        bool operator()(std::string* v) const {
+            v->assign(text);
+            return true;
+        }
+        bool operator()(int* v) const {
+            int32_t i = 0;
+            if (!PrefsFile::ParseInt32(text, i)) return false;
+            *v = i;
+            return true;
+        }
+        bool operator()(float* v) const { return PrefsFile::ParseFloat(text, *v); }
+        bool operator()(bool* v) const {
+            if (!EqualsIgnoringCase(text, "True") && !EqualsIgnoringCase(text, "False")) return false;
+            *v = EqualsIgnoringCase(text, "True");
+            return true;
+        }
+        bool operator()(Parser::DateTime* v) const {
+            const std::optional<Parser::DateTime> t = Parser::ParseOldTime(text);
+            if (t) *v = *t;
+            return t.has_value();
+        }
+    } set{text};
+    return std::visit(set, k.field);
+}
+
+std::string Meaning(const ProgressKey& k, std::string_view text) {
+    return k.meaning ? k.meaning(text) : std::string(text);
+}
+
+enum class Got { Value, Absent, Failed };
+
+// Reads one key from the preferences file store into its field (step 2 of
+// Load()). A failure goes to `status`, and the field keeps its contents.
+Got ReadFromFile(const ProgressKey& k, PrefsFile& prefs, PrefsStatus& status, const std::string& now) {
+    const auto setAbsent = [&] { SetFromText(k, k.absent ? k.absent : now); };
+    switch (k.inFile) {
+        case InFile::Text:
+        case InFile::Number:
+        case InFile::Date: {
+            const std::optional<std::string> text = prefs.GetString(k.key, &status);
+            if (!status.ok) return Got::Failed;
+            if (!text || text->empty()) {
+                setAbsent();
+                return Got::Absent;
+            }
+            if (SetFromText(k, *text)) return Got::Value;
+            status.Fail("The value \"" + *text + "\" of \"" + k.key + "\" is not " +
+                        (k.inFile == InFile::Date ? "a date and time of the form YYYY-MM-DDTHH:MM:SSZ"
+                                                  : "a decimal integer"));
+            return Got::Failed;
+        }
+        case InFile::Single: {
+            const bool has = prefs.Has(k.key);
+            const float value = prefs.GetFloat(k.key, &status);
+            if (!status.ok) return Got::Failed;
+            *std::get<float*>(k.field) = value;
+            return has ? Got::Value : Got::Absent;
+        }
+        case InFile::Boolean: {
+            const bool has = prefs.Has(k.key);
+            const bool value = prefs.GetBool(k.key, &status);
+            if (!status.ok) return Got::Failed;
+            *std::get<bool*>(k.field) = value;
+            return has ? Got::Value : Got::Absent;
+        }
+    }
+    return Got::Failed;
+}
+
+void WriteToFile(const ProgressKey& k, PrefsFile& prefs) {
+    switch (k.inFile) {
+        case InFile::Single: prefs.SetFloat(k.key, *std::get<float*>(k.field)); break;
+        case InFile::Boolean: prefs.SetBool(k.key, *std::get<bool*>(k.field)); break;
+        default: prefs.SetString(k.key, k.saved ? k.saved() : FieldText(k));
+    }
+}
+
+void WriteToBackup(const ProgressKey& k, engine::KeyValueStore& backup) {
+    if (const auto* text = std::get_if<std::string*>(&k.field)) backup.SetString(k.key, k.saved ? k.saved() : **text);
+    else if (const auto* i = std::get_if<int*>(&k.field)) backup.SetInt(k.key, **i);
+    else if (const auto* f = std::get_if<float*>(&k.field)) backup.SetFloat(k.key, **f);
+    else if (const auto* b = std::get_if<bool*>(&k.field)) backup.SetInt(k.key, **b ? 1 : 0);
+}
+
+// The backup's value of a key in the form its field reads, or nothing when the
+// backup lacks it or holds something that does not read as the key's kind.
+std::optional<std::string> BackupText(const ProgressKey& k, engine::KeyValueStore& backup) {
+    if (!k.copied || !backup.HasKey(k.key)) return std::nullopt;
+    const std::string text = backup.GetString(k.key);
+    std::optional<std::string> value;
+    if (std::holds_alternative<std::string*>(k.field)) {
+        value = text;
+    } else if (std::holds_alternative<int*>(k.field)) {
+        int32_t i = 0;
+        if (PrefsFile::ParseInt32(text, i)) value = std::to_string(i);
+    } else if (std::holds_alternative<float*>(k.field)) {
+        float f = 0;
+        if (PrefsFile::ParseFloat(text, f)) value = PrefsFile::FormatFloat(f);
+    } else if (std::holds_alternative<bool*>(k.field)) {
+        if (text == "1") value = "True";
+        else if (text == "0") value = "False";
+    }
+    if (!value)
+        engine::Log::Warning("The backup copy's \"" + std::string(k.key) + "\" (\"" + text +
+                             "\") is not of its kind; not used");
+    return value;
+}
 
 }  // namespace
 
@@ -144,104 +293,140 @@ std::optional<Parser::DateTime> Parser::ParseOldTime(std::string_view text) {
     return sys_days{ymd} + hours{h} + minutes{m} + seconds{s};
 }
 
-void Parser::Load() {
+void Parser::Load() { LoadStores(true); }
+
+void Parser::LoadReadOnly() {
+    if (IsLoad) return;
+    readOnly_ = true;
+    LoadStores(false);
+}
+
+void Parser::LoadStores(bool write) {
     if (IsLoad) return;
     IsLoad = true;
+    lastLoad = {};
+    LoadOutcome& out = lastLoad;
 
     PrefsFile& prefs = PrefsFile::Shared();
-    constexpr std::size_t kSteps = std::size(kLoadSteps);
-    std::size_t failedStep = kSteps;
+    engine::KeyValueStore& backup = engine::KeyValueStore::Shared();
+    if (write) {
+        int removed = 0;
+        for (const std::string& path : {prefs.Path(), prefs.Path() + std::string(PrefsFile::kDamagedSuffix), backup.Path()})
+            removed += engine::Storage::RemoveStaleTemporaries(path);
+        if (removed != 0)
+            engine::Log::Info("Removed " + std::to_string(removed) + " temporary file(s) left by an interrupted save");
+    }
+    const std::string now = OldTimeText(Now());
+
+    // Step 2: every key from the preferences file, up to the first failure.
+    Got got[kKeyCount];
+    std::fill(std::begin(got), std::end(got), Got::Absent);
     PrefsStatus status;
-    for (std::size_t i = 0; i < kSteps && status.ok; ++i) {
-        kLoadSteps[i].read(prefs, status);
-        if (!status.ok) failedStep = i;
+    std::size_t failedStep = kKeyCount;
+    for (std::size_t i = 0; i < kKeyCount; ++i) {
+        got[i] = ReadFromFile(kKeys[i], prefs, status, now);
+        if (!status.ok) {
+            failedStep = i;
+            break;
+        }
     }
+    out.file = prefs.State();
+    for (const ProgressKey& k : kKeys) out.backupFound = out.backupFound || (k.copied && backup.HasKey(k.key));
 
-    if (!status.ok) {
-        engine::Log::Warning("LAG");
-        engine::KeyValueStore& backup = engine::KeyValueStore::Shared();
-        levelsInfo = backup.GetString("LevelInfo", "0LLLL");
-        shopInfo = backup.GetString("ShopInfo", "0000");
-        Lieks = backup.GetInt("Lieks", 0);
-        Money = backup.GetInt("Money", 0);
-        Rubyne = backup.GetInt("Rubyne", 0);
-        // The backup has no copy of the settings and the energy. Those the
-        // failure kept us from reading are read one by one now; one that still
-        // cannot be read gets the value of a fresh start rather than staying
-        // zero (which would mute the game and drop the energy).
-        for (std::size_t i = failedStep; i < kSteps; ++i) {
-            if (kLoadSteps[i].freshDefault == nullptr) continue;
+    // A file that fails to load, or a lost one beside a backup that has been
+    // written, is restored from the backup.
+    const bool lost = out.file == PrefsFile::LoadState::Missing && out.backupFound;
+    out.restored = !status.ok || lost;
+    if (out.restored) {
+        if (write) engine::Log::Warning("LAG");
+        // What the file still holds after the failing key is kept: a date in
+        // another form must not cost the player the settings behind it.
+        for (std::size_t i = failedStep + 1; i < kKeyCount; ++i) {
             PrefsStatus again;
-            kLoadSteps[i].read(prefs, again);
-            if (!again.ok) kLoadSteps[i].freshDefault();
+            got[i] = ReadFromFile(kKeys[i], prefs, again, now);
+            if (!again.ok) got[i] = Got::Failed;
+        }
+        if (failedStep < kKeyCount) got[failedStep] = Got::Failed;
+        for (std::size_t i = 0; i < kKeyCount; ++i) {
+            const ProgressKey& k = kKeys[i];
+            // The five progress keys come from the backup; the others only
+            // when the file could not give them.
+            if (!k.progress && got[i] == Got::Value) continue;
+            if (const std::optional<std::string> fromBackup = BackupText(k, backup)) {
+                SetFromText(k, *fromBackup);
+                out.fromBackup.push_back(k.key);
+            } else if (got[i] != Got::Value) {
+                SetFromText(k, k.restoring ? k.restoring : now);
+            }
+        }
+    } else {
+        // A file that loads but lacks a key the backup holds a real value for
+        // (stars, a bought item, currencies, the settings) takes the backup's.
+        for (std::size_t i = 0; i < kKeyCount; ++i) {
+            const ProgressKey& k = kKeys[i];
+            if (got[i] != Got::Absent) continue;
+            const std::optional<std::string> fromBackup = BackupText(k, backup);
+            if (!fromBackup || Meaning(k, *fromBackup) == Meaning(k, k.absent ? k.absent : now)) continue;
+            SetFromText(k, *fromBackup);
+            out.fromBackup.push_back(k.key);
+            out.notes.push_back("\"" + std::string(k.key) + "\" is missing or empty in " + prefs.Path() +
+                                "; the value of the backup copy is taken");
         }
     }
 
-    firstLock = -1;
-    for (char raw : levelsInfo) {
-        const char c = Upper(raw);
-        if (c >= '0' && c <= '3') {
-            infos.push_back(c);
-        } else if (c == 'L') {
-            // Counted in `infos`, after the dropped characters: the number of open levels.
-            if (firstLock == -1) firstLock = static_cast<int>(infos.size());
-            infos.push_back(c);
+    infos = ReadLevels(levelsInfo, firstLock);
+    ShopInfo = ReadShop(shopInfo);
+
+    const bool unreadable = out.file == PrefsFile::LoadState::Unreadable;
+    std::string why;
+    if (out.restored) {
+        why = lost ? "The preferences file " + prefs.Path() + " is missing" : status.error;
+        std::string what = why + "; ";
+        if (out.backupFound) what += "the progress comes from the backup copy " + backup.Path();
+        else what += "there is no backup copy in " + backup.Path() + ", so progress starts over";
+        out.notes.push_back(what);
+        if (unreadable) {
+            out.notes.push_back(out.backupFound
+                                    ? "The file is left as it is; the next save replaces it with the current progress"
+                                    : "The file is left as it is and nothing replaces it in this run");
+        } else if (lost) {
+            out.notes.push_back("The file is written again at once");
+        } else {
+            out.notes.push_back("The damaged file stays until the rewritten one replaces it; a copy is kept as " +
+                                prefs.Path() + std::string(PrefsFile::kDamagedSuffix));
         }
     }
-    if (firstLock == -1) firstLock = static_cast<int>(infos.size());
-    if (infos.size() <= 149) infos.insert(infos.end(), 150, 'L');
+    if (!write) return;
+    for (const std::string& note : out.notes) engine::Log::Warning(note);
 
-    for (char raw : shopInfo) {
-        const char c = Upper(raw);
-        if (c == '1') ShopInfo.push_back(true);
-        else if (c == '0') ShopInfo.push_back(false);
-    }
-    if (ShopInfo.size() <= 49) ShopInfo.insert(ShopInfo.end(), 50, false);
-
-    // Written back only now that the lists hold the restored texts: saving
-    // before they are read would put empty level and shop texts into the file
-    // and over the backup copy itself.
-    if (!status.ok) {
+    if (out.restored) {
+        // Each write is a whole-file replacement and the damaged file stays in
+        // place until the last one: a start killed at any point restores again.
+        if (unreadable && !out.backupFound) prefs.KeepFileAsItIs();
+        if (!lost && !unreadable) prefs.KeepDamagedCopy();
         SaveLevels();
-        prefs.Flush();
-        engine::Log::Error(status.error);
-        engine::Log::Error(std::string("Progress restored from the backup copy in ") +
-                           engine::KeyValueStore::Shared().Path() +
-                           " after the failure while reading \"" + kLoadSteps[failedStep].key + "\" from " +
-                           prefs.Path());
+        if (!unreadable) prefs.Flush();
+        engine::Log::Error(why);
+    } else if (!out.fromBackup.empty()) {
+        SaveLevels();  // so the next flush writes the taken values into the file
     }
 }
 
 void Parser::SaveLevels() {
     Load();
-    const std::string levelText(infos.begin(), infos.end());
-    std::string shopText;
-    shopText.reserve(ShopInfo.size());
-    for (bool bought : ShopInfo) shopText += bought ? '1' : '0';
-
+    if (readOnly_) return;
     PrefsFile& prefs = PrefsFile::Shared();
     engine::KeyValueStore& backup = engine::KeyValueStore::Shared();
-    prefs.SetString("LevelInfo", levelText);
-    backup.SetString("LevelInfo", levelText);
-    prefs.SetString("ShopInfo", shopText);
-    backup.SetString("ShopInfo", shopText);
-    prefs.SetString("OldTime", OldTimeText(OldTime));
-    prefs.SetString("Energy", std::to_string(Energy));
-    prefs.SetString("Lieks", std::to_string(Lieks));
-    backup.SetInt("Lieks", Lieks);
-    prefs.SetString("Money", std::to_string(Money));
-    backup.SetInt("Money", Money);
-    prefs.SetString("Rubyne", std::to_string(Rubyne));
-    backup.SetInt("Rubyne", Rubyne);
-    prefs.SetFloat("Volume", Volume);
-    prefs.SetBool("IsOnSound", IsOnSound);
-    prefs.SetBool("IsOnMusic", IsOnMusic);
-    prefs.SetBool("IsEstimate", IsEstimate);
+    for (const ProgressKey& k : kKeys) {
+        WriteToFile(k, prefs);
+        if (k.copied) WriteToBackup(k, backup);
+    }
     backup.Save();
 }
 
 bool Parser::Flush() {
     Load();
+    if (readOnly_) return false;
     SetNewTime(Now());
     engine::Log::Info("SAVE");
     return PrefsFile::Shared().Flush();
@@ -324,17 +509,13 @@ int Parser::GetStars() {
 bool Parser::IsLockLevel(int minStars) { return GetStars() < minStars; }
 
 void Parser::ResetForTests() {
-    levelsInfo = "0";
-    shopInfo = "0011";
+    for (const ProgressKey& k : kKeys) SetFromText(k, k.initial);
     infos.clear();
     ShopInfo.clear();
-    OldTime = ZeroTime();
-    Energy = Lieks = Money = Rubyne = 0;
-    Volume = 0.0f;
-    IsOnSound = IsOnMusic = false;
     firstLock = -1;
     IsLoad = false;
-    IsEstimate = false;
+    readOnly_ = false;
+    lastLoad = {};
     Clock = [] { return std::chrono::system_clock::now(); };
     PrefsFile::ResetShared();
     engine::KeyValueStore::ResetShared();

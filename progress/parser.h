@@ -1,9 +1,12 @@
 // The player's progress: open levels and their stars, bought shop items,
 // currencies, energy, sound settings and the rating prompt flag. Static state,
 // loaded once per run from the preferences file (PrefsFile) and written there
-// under fixed keys; "LevelInfo", "ShopInfo", "Lieks", "Money" and "Rubyne" are
-// also copied into the engine's key-value store, the backup that Load() falls
-// back to when the preferences file cannot be read.
+// under fixed keys. Every key but "OldTime" is also copied into the engine's
+// key-value store ("LevelInfo", "ShopInfo", "Lieks", "Money" and "Rubyne" as
+// always, and "Energy", "Volume", "IsOnSound", "IsOnMusic", "IsEstimate"
+// beside them, the flags as 1 or 0): the backup that Load() restores from when
+// the preferences file is damaged, missing or cannot be read. One table of the
+// keys drives loading, saving and the reset.
 //
 // "OldTime" (moment of the last flush) is stored as UTC in the one form
 // YYYY-MM-DDTHH:MM:SSZ, e.g. 2024-06-01T17:05:09Z, whatever the locale; any
@@ -17,6 +20,16 @@
 #include <vector>
 
 #include "core/vocabulary.h"
+#include "progress/prefs_file.h"
+
+// What loading the progress found and what the game does about it.
+struct ProgressLoadOutcome {
+    PrefsFile::LoadState file = PrefsFile::LoadState::Missing;
+    bool backupFound = false;  // the backup store holds any of the keys
+    bool restored = false;     // the progress was rebuilt from the backup copy
+    std::vector<std::string> fromBackup;  // keys whose value came from the backup
+    std::vector<std::string> notes;       // what happened, one sentence each
+};
 
 class Parser {
 public:
@@ -44,7 +57,19 @@ public:
     // Loads everything, once per run; later calls return at once. Every
     // operation below that writes calls it first, so a save can never replace
     // stored progress with the blank state of an unloaded store.
+    // First removes the temporary files a killed save left behind (those older
+    // than ten minutes; a younger one may be another running game's).
     static void Load();
+    // Loads exactly as Load() would, but changes nothing on disk: no
+    // temporaries removed, no damaged copy kept, nothing restored is written,
+    // and later saves and flushes of this run write nothing. For the progress
+    // report, which only says what the game would do.
+    static void LoadReadOnly();
+
+    // What the last load found and what the game does about it.
+    using LoadOutcome = ProgressLoadOutcome;
+    static inline LoadOutcome lastLoad;
+
     // Puts every key into the preferences file store and the five copies into
     // the engine store (which is saved to disk at once). Does not write the
     // preferences file.
@@ -82,4 +107,6 @@ public:
 
 private:
     static DateTime Now();
+    static void LoadStores(bool write);
+    static inline bool readOnly_ = false;
 };

@@ -3,7 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 #include <vector>
 
 #include "engine/log.h"
@@ -49,7 +51,16 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
 std::string Quote(std::string_view text) {
     constexpr std::size_t kMax = 60;
     std::string out = "\"";
-    out.append(text.substr(0, kMax));
+    for (char c : text.substr(0, kMax)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F) {
+            out += c;
+            continue;
+        }
+        char code[8];
+        std::snprintf(code, sizeof code, "\\x%02X", byte);  // a line break or other control byte, visible
+        out += code;
+    }
     if (text.size() > kMax) out += "...";
     out += '"';
     return out;
@@ -89,23 +100,14 @@ std::size_t Utf8SequenceLength(std::string_view s, std::size_t i) {
     return len;
 }
 
-// Replaces every byte that does not belong to valid UTF-8 by U+FFFD.
-std::string RepairUtf8(std::string_view s, std::size_t& replaced) {
-    std::string out;
-    out.reserve(s.size());
-    replaced = 0;
+std::size_t InvalidUtf8Bytes(std::string_view s) {
+    std::size_t invalid = 0;
     for (std::size_t i = 0; i < s.size();) {
         const std::size_t len = Utf8SequenceLength(s, i);
-        if (len == 0) {
-            out += "\xEF\xBF\xBD";
-            ++replaced;
-            ++i;
-        } else {
-            out.append(s.substr(i, len));
-            i += len;
-        }
+        if (len == 0) ++invalid;
+        i += len == 0 ? 1 : len;
     }
-    return out;
+    return invalid;
 }
 
 const char* KindName(const PrefsFile::Value& value) { return kTypeTags[value.index()]; }
@@ -132,33 +134,78 @@ void PrefsFile::EnsureLoaded() {
     loaded_ = true;
     table_.clear();
     changed_ = false;
+    state_ = LoadState::Missing;
+    loadError_.clear();
+    damagedBytes_.clear();
     engine::Log::Info("Preferences file: " + path_);
 
     engine::ReadResult read = engine::Storage::ReadFile(path_);
     if (read.status == engine::ReadStatus::Missing) return;
-    std::string error;
     if (read.ok()) {
         std::string_view text = read.data;
         if (text.substr(0, kBom.size()) == kBom) text.remove_prefix(kBom.size());
-        std::size_t replaced = 0;
-        const std::string repaired = RepairUtf8(text, replaced);
-        if (replaced != 0)
-            engine::Log::Warning(path_ + " is not valid UTF-8: " + std::to_string(replaced) +
-                                 " byte(s) replaced by U+FFFD");
-        if (Deserialize(repaired, table_, error)) return;
+        if (const std::size_t invalid = InvalidUtf8Bytes(text); invalid != 0)
+            engine::Log::Warning(path_ + " holds " + std::to_string(invalid) +
+                                 " byte(s) that are not valid UTF-8; they are kept as they are");
+        std::string error;
+        if (Deserialize(text, table_, error)) {
+            state_ = LoadState::Loaded;
+            return;
+        }
+        state_ = LoadState::Damaged;
+        loadError_ = error;
+        damagedBytes_ = std::move(read.data);
     } else {
-        error = read.error;
+        // A regular file beyond the read limit is no preferences file of ours:
+        // damage. Anything else that keeps us from reading says nothing about
+        // the contents.
+        std::error_code ec;
+        const bool tooLarge = std::filesystem::is_regular_file(path_, ec) &&
+                              std::filesystem::file_size(path_, ec) > engine::Storage::kDefaultMaxRead && !ec;
+        state_ = tooLarge ? LoadState::Damaged : LoadState::Unreadable;
+        loadError_ = read.error;
     }
-
-    pendingFailure_ = "The preferences file " + path_ + " cannot be loaded: " + error;
     table_.clear();
-    // Keep the damaged file for a person to look at; the next flush writes a
-    // fresh one in its place.
-    const std::string keptPath = path_ + ".damaged";
-    if (std::rename(path_.c_str(), keptPath.c_str()) == 0)
-        engine::Log::Warning("Kept the damaged preferences file as " + keptPath);
-    else
-        engine::Log::Warning("Could not move the damaged preferences file aside to " + keptPath);
+    pendingFailure_ = std::string("The preferences file ") + path_ +
+                      (state_ == LoadState::Damaged ? " cannot be loaded: " : " cannot be read: ") + loadError_;
+}
+
+PrefsFile::LoadState PrefsFile::State() {
+    EnsureLoaded();
+    return state_;
+}
+
+const std::string& PrefsFile::LoadError() {
+    EnsureLoaded();
+    return loadError_;
+}
+
+bool PrefsFile::Has(const std::string& key) {
+    EnsureLoaded();
+    return table_.count(key) != 0;
+}
+
+bool PrefsFile::KeepDamagedCopy() {
+    EnsureLoaded();
+    if (state_ != LoadState::Damaged && state_ != LoadState::Loaded) return false;
+    const std::string keptPath = path_ + std::string(kDamagedSuffix);
+    std::string why;
+    bool kept = false;
+    if (!damagedBytes_.empty()) {
+        kept = engine::Storage::ReplaceFile(keptPath, damagedBytes_, &why);
+    } else {
+        // Too large to have been read, or read fine but holding a value its
+        // reader could not use: copied on disk, where it is still untouched.
+        std::error_code ec;
+        kept = std::filesystem::copy_file(path_, keptPath, std::filesystem::copy_options::overwrite_existing, ec);
+        if (!kept) {
+            why = ec.message();
+            std::filesystem::remove(keptPath, ec);  // no half copy left behind
+        }
+    }
+    if (kept) engine::Log::Warning("A copy of the damaged preferences file is kept as " + keptPath);
+    else engine::Log::Warning("Could not keep a copy of the damaged preferences file as " + keptPath + ": " + why);
+    return kept;
 }
 
 bool PrefsFile::TakeLoadFailure(PrefsStatus* status, const std::string& key) {
@@ -223,6 +270,11 @@ void PrefsFile::SetBool(const std::string& key, bool value) {
 bool PrefsFile::Flush() {
     EnsureLoaded();
     if (!changed_) return true;
+    if (keepFile_) {
+        engine::Log::Warning("Preferences not written to " + path_ +
+                             ": the file there could not be read and is kept as it is");
+        return false;
+    }
     if (!engine::Storage::ReplaceFile(path_, Serialize(table_))) {
         engine::Log::Warning("Preferences not written to " + path_ + "; they stay in memory and the next save tries again");
         return false;

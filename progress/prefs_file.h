@@ -1,7 +1,8 @@
 // The preferences file: typed key-value pairs kept in memory and persisted as
 // one line of text in DataDir()/PlayerPrefs.txt. The progress store (Parser) is
 // its only user. The file is loaded on the first use of the store in a run and
-// rewritten whole, by atomic replacement, on Flush().
+// rewritten whole, by atomic replacement, on Flush(). Loading only reads: a
+// file that fails to load stays where it is until a flush replaces it.
 //
 // File format (fixed: other builds of the game read and write the same file):
 //   entries separated by " ; ", no separator before the first or after the last;
@@ -12,7 +13,8 @@
 //   values: text as is, integers in decimal with a leading '-' when negative,
 //   booleans "True"/"False" (read ignoring case), floats as described below.
 //   The file is UTF-8 without a line break at the end; a byte-order mark is
-//   accepted when reading and never written.
+//   accepted when reading and never written. Bytes that are not valid UTF-8
+//   are kept as they were read (with a warning), so nothing is rewritten.
 //
 // Floats: written in one fixed form on every machine, whatever the locale: the
 // C locale's general form with at most seven significant digits ('.' as the
@@ -56,6 +58,26 @@ public:
 
     const std::string& Path() const { return path_; }
 
+    // What loading the file found.
+    enum class LoadState {
+        Missing,     // no file: a fresh start, or a lost file
+        Loaded,      // read and parsed
+        Damaged,     // read, but does not parse (or is larger than the read limit)
+        Unreadable,  // there, but cannot be opened or read (permissions, a folder
+                     // in its place, an I/O error): not known to be damaged
+    };
+    LoadState State();
+    // Why the file did not load; empty when it did (or is missing).
+    const std::string& LoadError();
+    // Whether the loaded table holds the key.
+    bool Has(const std::string& key);
+    // Copies the file as it was loaded to Path() + ".damaged" for a person to
+    // look at, leaving the file itself in place: for a damaged file, or one
+    // that parsed but holds a value its reader cannot use. False when there is
+    // no such file (missing, unreadable) or the copy could not be written.
+    bool KeepDamagedCopy();
+    static constexpr std::string_view kDamagedSuffix = ".damaged";
+
     // Typed reads. A file that failed to load reports that failure to the first
     // read after loading (the store then holds an empty table). A key that holds
     // another kind is a failure for GetFloat and GetBool.
@@ -77,6 +99,9 @@ public:
     // when the disk refused; the table keeps its contents and the next flush
     // tries again.
     bool Flush();
+    // Holds every later flush of this run back (each one warns): for a file
+    // that could not be read, which nothing better than a guess may replace.
+    void KeepFileAsItIs() { keepFile_ = true; }
     bool Changed() const { return changed_; }
     // How many times Flush() has written the file in this run.
     int WriteCount() const { return writes_; }
@@ -101,8 +126,12 @@ private:
 
     std::string path_;
     Table table_;
+    LoadState state_ = LoadState::Missing;
+    std::string loadError_;
+    std::string damagedBytes_;  // a damaged file as it was read (empty when too large to read)
     bool loaded_ = false;
     bool changed_ = false;
+    bool keepFile_ = false;
     std::string pendingFailure_;
     int writes_ = 0;
 };

@@ -13,22 +13,43 @@ namespace {
 std::string ItemName(std::size_t index) {
     static const char* const kNames[] = {"none",        "Sausages", "Meats",       "SausagesButtom", "MeatsButtom",
                                          "Fish",        "Dishe",    "FrenchFries", "Mushroom",       "Steak"};
+    // Item 0 is named "none"; printed bare it would read as "nothing bought".
+    if (index == 0) return "item 0 (\"none\")";
     if (index < std::size(kNames)) return kNames[index];
     return "item " + std::to_string(index);
 }
 
 const char* OnOff(bool on) { return on ? "on" : "off"; }
 
+std::string FileState(PrefsFile& prefs) {
+    switch (prefs.State()) {
+        case PrefsFile::LoadState::Missing: return "not there";
+        case PrefsFile::LoadState::Loaded: return "reads as it should";
+        case PrefsFile::LoadState::Damaged: return "damaged: " + prefs.LoadError();
+        case PrefsFile::LoadState::Unreadable: return "cannot be read: " + prefs.LoadError();
+    }
+    return "";
+}
+
 }  // namespace
 
 std::string ProgressReport() {
-    Parser::Load();
+    Parser::LoadReadOnly();
+    const Parser::LoadOutcome& outcome = Parser::lastLoad;
+    PrefsFile& prefs = PrefsFile::Shared();
     std::ostringstream out;
-    const std::string& path = PrefsFile::Shared().Path();
-    std::error_code ec;
-    const bool written = std::filesystem::exists(path, ec);
-    out << "Progress file: " << path << (written ? "" : " (not written yet)") << '\n';
-    out << "Backup copy:   " << engine::KeyValueStore::Shared().Path() << '\n';
+    out << "Progress file: " << prefs.Path() << " (" << FileState(prefs) << ")\n";
+    out << "Backup copy:   " << engine::KeyValueStore::Shared().Path()
+        << (outcome.backupFound ? "" : " (holds nothing)") << '\n';
+
+    out << "At its next start the game ";
+    if (outcome.notes.empty()) {
+        out << (prefs.State() == PrefsFile::LoadState::Missing ? "starts afresh" : "loads the file as it is") << '\n';
+    } else {
+        out << "does this:\n";
+        for (const std::string& note : outcome.notes) out << "  " << note << '\n';
+    }
+    out << "What it then plays with:\n";
 
     out << "Open levels:";
     int open = 0;
@@ -61,7 +82,7 @@ std::string ProgressReport() {
             out << (any ? ", " : " ") << ItemName(i);
             any = true;
         }
-    if (!any) out << " none";
+    if (!any) out << " nothing";
     out << '\n';
 
     out << "Likes: " << Parser::Lieks << '\n';
@@ -71,6 +92,13 @@ std::string ProgressReport() {
     out << "Volume: " << PrefsFile::FormatFloat(Parser::Volume) << '\n';
     out << "Sound: " << OnOff(Parser::IsOnSound) << ", music: " << OnOff(Parser::IsOnMusic)
         << ", rating prompt: " << (Parser::IsEstimate ? "still to offer" : "done") << '\n';
-    if (written) out << "Last saved: " << Parser::OldTimeText(Parser::OldTime) << '\n';
+
+    // The moment the file itself records, not the one a load fills in.
+    const std::optional<std::string> saved =
+        prefs.State() == PrefsFile::LoadState::Loaded ? prefs.GetString("OldTime") : std::nullopt;
+    if (prefs.State() != PrefsFile::LoadState::Loaded) out << "Last saved: unknown (the file did not load)\n";
+    else if (!saved || saved->empty()) out << "Last saved: unknown (the file has no \"OldTime\")\n";
+    else if (!Parser::ParseOldTime(*saved)) out << "Last saved: unknown (\"" << *saved << "\" is not a date)\n";
+    else out << "Last saved: " << *saved << '\n';
     return out.str();
 }

@@ -1,6 +1,7 @@
 // A readable summary of the saved progress, for people (the `progress`
-// command). Loads the progress the way the game does, so a damaged file is
-// restored from the backup copy and rewritten, exactly as a game start would.
+// command). Reads the progress the way a game start would and says what that
+// start would do with it (restore from the backup, keep a damaged copy, take a
+// missing key from the backup), but changes nothing on disk.
 #pragma once
 #include <string>
 

@@ -4,7 +4,6 @@
 
 #include "analytics/face_book_main.h"
 #include "audio/audio_registry.h"
-#include "audio/audio_sound.h"
 #include "audio/chack_box_sound.h"
 #include "core/game_sattings.h"
 #include "engine/log.h"
@@ -50,7 +49,6 @@ void Analytics(engine::World& world) {
 void RegisterGameScenes(engine::World& world) {
     InstallTextHooks();
     InstallDay();
-    FontMy::AddAudioSound = [](engine::GameObject& o) { o.AddComponent<AudioSound>(); };
     CameraSetPosition::SetPositionSoundSwitch = [](engine::World& w) {
         if (auto* button = w.FindObjectOfType<ChackBoxSound>()) {
             button->SetPosition();

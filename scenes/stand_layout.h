@@ -63,7 +63,8 @@ inline constexpr Vec3 kOnionsTray{170, kTrayRowY, kEquipmentZ};
 inline constexpr Vec3 kDrinkPlaceA{295, kTrayRowY, kEquipmentZ};  // tea, banana, carrot
 inline constexpr Vec3 kDrinkPlaceB{410, kTrayRowY, kEquipmentZ};  // cola, candy
 
-// A drink stands on its tray, a little raised, nearer than everything on the counter.
+// A drink stands on its tray, a little raised (its home, the tray object, is
+// this far above the tray picture), nearer than everything on the counter.
 inline constexpr float kDrinkRise = 12;
 inline constexpr float kDrinkScale = 0.8f;
 inline constexpr float kDrinkZ = -21;

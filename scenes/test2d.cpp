@@ -4,10 +4,10 @@
 #include <tuple>
 
 #include "audio/audio.h"
-#include "audio/audio_sound.h"
 #include "audio/chack_box_sound.h"
 #include "core/game_sattings.h"
 #include "customers/find_people_dream.h"
+#include "customers/import_sett.h"
 #include "engine/world.h"
 #include "kitchen/drag_shadow.h"
 #include "kitchen/move_component.h"
@@ -39,44 +39,34 @@ GameObject* Tagged(World& world, GameObject* parent, const char* name, const cha
     return o;
 }
 
-// Every sound source of the scene follows the player's sound switches.
-void WithSound(GameObject& o) { o.AddComponent<AudioSound>(); }
-
 // What a food item on the counter carries besides its parts: it can be served.
 kitchen::FoodItemOptions Servable(DreamType kind, bool importDish = false) {
     kitchen::FoodItemOptions options;
     options.standZ = layout::kSlotZ;
     options.decorate = [kind, importDish](GameObject& root) {
-        WithSound(root);
         root.AddComponent<FindPeopleDream>()->dreamType = kind;
         if (importDish) root.AddComponent<ImportSett>();
     };
     return options;
 }
 
-kitchen::IngredientOptions Ingredient() {
-    kitchen::IngredientOptions options;
-    options.decorate = WithSound;
-    return options;
-}
+kitchen::IngredientOptions Ingredient() { return {}; }
 
 // A tray the player taps: its picture, its tap area and its slots (children
 // placed at world positions, which may lie elsewhere on the counter). Without
 // a tray definition it is a drink place: no slots, the drink sits on it.
+// `pictureY` puts the picture and the tap area that far above the tray's origin.
 GameObject* Tray(World& world, const char* tag, const std::string& art, Vec3 position,
-                 std::initializer_list<Vec3> slots, const kitchen::TrayDef* def = nullptr) {
+                 std::initializer_list<Vec3> slots, const kitchen::TrayDef* def = nullptr, float pictureY = 0) {
     GameObject* tray = Tagged(world, nullptr, tag, tag, position);
-    Picture(world, tray, "Picture", art, {0, 0, 0}, layout::kTrayScale);
-    TapArea(*tray, {150 * layout::kTrayScale, 70 * layout::kTrayScale});
+    Picture(world, tray, "Picture", art, {0, pictureY, 0}, layout::kTrayScale);
+    TapArea(*tray, {150 * layout::kTrayScale, 70 * layout::kTrayScale}, {0, pictureY});
     int n = 0;
     for (Vec3 p : slots) {
         GameObject* slot = world.CreateObject("Point" + std::to_string(++n), tray);
         slot->SetPosition(p);
     }
-    if (def) {
-        kitchen::EquipTray(*tray, *def);
-        WithSound(*tray);
-    }
+    if (def) kitchen::EquipTray(*tray, *def);
     return tray;
 }
 
@@ -212,11 +202,15 @@ void BuildDrinks(World& world) {
                            Drink{"Carrots", "carrot", DreamType::DrinkCarrots, layout::kDrinkPlaceA},
                            Drink{"CocaCollas", "cola", DreamType::DrinkCocaColla, layout::kDrinkPlaceB},
                            Drink{"Candys", "candy", DreamType::DrinkCandy, layout::kDrinkPlaceB}}) {
-        GameObject* tray = Tray(world, d.tag, std::string("kitchen/tray_drink_") + d.art + ".svg", d.place, {});
-        // The drink stands on its tray; it goes back there after every drag.
+        // The drink's home is its tray's origin (at the drink's depth); the tray's
+        // picture and tap area sit kDrinkRise below it, so the drink stands on
+        // the tray from the start and comes back to the same spot after a drag.
+        const Vec3 home = d.place + Vec3{0, layout::kDrinkRise, 0};
+        GameObject* tray = Tray(world, d.tag, std::string("kitchen/tray_drink_") + d.art + ".svg", home, {},
+                                nullptr, -layout::kDrinkRise);
         const std::string drinkArt = std::string("kitchen/drink_") + d.art + ".svg";
-        GameObject* drink = Picture(world, tray, "Drink", drinkArt, {0, layout::kDrinkRise, 0}, layout::kDrinkScale);
-        drink->SetPosition({d.place.x, d.place.y + layout::kDrinkRise, layout::kDrinkZ});
+        GameObject* drink = Picture(world, tray, "Drink", drinkArt, {0, 0, 0}, layout::kDrinkScale);
+        drink->SetPosition({home.x, home.y, layout::kDrinkZ});
         TapArea(*drink, drinkArt);
         auto* move = drink->AddComponent<MoveComponent>();
         move->type = TypeMove::Drink;
@@ -229,12 +223,14 @@ void BuildDrinks(World& world) {
 void BuildTools(World& world) {
     const Vec3 fries[] = {{layout::kFriesSlotsX[0], layout::kFrontRowY, layout::kSlotZ},
                           {layout::kFriesSlotsX[1], layout::kFrontRowY, layout::kSlotZ}};
-    WithSound(*prefabs_tools::MakeFryer(world, layout::kFryer, fries));
+    prefabs_tools::MakeFryer(world, layout::kFryer, fries, prefabs_tools::FrenchFriesTemplate([](GameObject& root) {
+        root.AddComponent<FindPeopleDream>()->dreamType = DreamType::FrenchFries;
+    }));
 
     FloatingTextDef charge;
     charge.style.pixelHeight = layout::kChargeGlyphHeight;
     charge.style.color = layout::kChargeTextColor;
-    WithSound(*prefabs_tools::MakeTrash(world, layout::kTrash, layout::kTrashScale, FloatingTextTemplate(charge)));
+    prefabs_tools::MakeTrash(world, layout::kTrash, layout::kTrashScale, FloatingTextTemplate(charge));
 
     const float bottleZ = layout::kBottleZ;
     prefabs_tools::MakeKetchup(world, {-layout::kDesignWidth / 2, layout::kBottleY, bottleZ}, layout::kBottleInset);

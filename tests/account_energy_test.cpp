@@ -3,10 +3,12 @@
 
 #include <optional>
 
+#include "core/game_sattings.h"
 #include "progress/account_controller.h"
 #include "progress/energy_number.h"
 #include "progress/prefs_file.h"
 #include "temp_data_dir.h"
+#include "test_world.h"
 
 using engine::Log;
 
@@ -92,25 +94,37 @@ TEST_F(AccountTest, CustomersAndLikesCountUpFromZero) {
 }
 
 namespace {
+// An EnergyNumber on an object of a small world; the frame time is the step's.
 class EnergyTest : public TempDataDir {
 protected:
-    EnergyTest() { Log::SetEcho(false); }
-    float frame = 0;
-    FakeLabel label;
-    EnergyNumber energy{[this] { return frame; }};
-    void Run(float seconds) {
-        frame = seconds;
-        energy.Update();
+    EnergyTest() {
+        Log::SetEcho(false);
+        EnergyNumber::FindOwnLabel = [this](engine::GameObject& o) {
+            labelOwner = o.name;
+            return withLabel ? label.Fn() : CountingLabel{};
+        };
+        counter = world.world.CreateObject("EnergyLabel")->AddComponent<EnergyNumber>();
     }
+    ~EnergyTest() override {
+        EnergyNumber::FindOwnLabel = nullptr;
+        GameSattings::EnergyTimeOut = 1.0f;
+        GameSattings::AddEnergyOfTimeoute = 2;
+    }
+    TestWorld world;
+    FakeLabel label;
+    bool withLabel = true;
+    std::string labelOwner;
+    EnergyNumber* counter = nullptr;
+    void Run(float seconds) { world.Frame(seconds); }
 };
 }  // namespace
 
 TEST_F(EnergyTest, AddsTwoAfterAMinuteOnScreenAndRestartsTheTimer) {
     Parser::Load();
     ASSERT_EQ(Parser::Energy, 1000);
-    energy.Start(label.Fn());
 
     Run(59.9f);
+    EXPECT_EQ(labelOwner, "EnergyLabel") << "the label of its own object";
     EXPECT_EQ(label.calls, 0);
     EXPECT_EQ(Parser::Energy, 1000);
 
@@ -118,7 +132,7 @@ TEST_F(EnergyTest, AddsTwoAfterAMinuteOnScreenAndRestartsTheTimer) {
     EXPECT_EQ(label.target, 2);
     EXPECT_EQ(Parser::Energy, 1002);
     EXPECT_EQ(*PrefsFile::Shared().GetString("Energy"), "1002");
-    EXPECT_FLOAT_EQ(energy.CurrentTime(), 0.0f);
+    EXPECT_FLOAT_EQ(counter->CurrentTime(), 0.0f);
 
     // Exactly a minute of small frames adds again; just under does not.
     for (int i = 0; i < 599; ++i) Run(0.1f);
@@ -130,25 +144,28 @@ TEST_F(EnergyTest, AddsTwoAfterAMinuteOnScreenAndRestartsTheTimer) {
 
 TEST_F(EnergyTest, AtExactlySixtySecondsItAdds) {
     Parser::Load();
-    energy.Start(label.Fn());
     Run(60.0f);
     EXPECT_EQ(label.target, 2);
     EXPECT_EQ(Parser::Energy, 1002);
 }
 
 TEST_F(EnergyTest, WithoutALabelNothingIsAddedButTheTimerRestarts) {
+    withLabel = false;
     Parser::Load();
-    energy.Start(nullptr);
     Run(61.0f);
     EXPECT_EQ(Parser::Energy, 1000);
-    EXPECT_FLOAT_EQ(energy.CurrentTime(), 0.0f);
+    EXPECT_FLOAT_EQ(counter->CurrentTime(), 0.0f);
 }
 
-TEST_F(EnergyTest, TheTimeOutAndIncrementComeFromTheSettings) {
+TEST_F(EnergyTest, TheTimeOutAndIncrementComeFromTheSettingsOnTheFirstFrame) {
     Parser::Load();
-    energy.Start(label.Fn(), 0.5f, 5);
+    GameSattings::EnergyTimeOut = 0.5f;
+    GameSattings::AddEnergyOfTimeoute = 5;
     Run(29.9f);
     EXPECT_EQ(label.calls, 0);
+    // Taken once: later changes of the settings do not reach a running counter.
+    GameSattings::EnergyTimeOut = 10.0f;
+    GameSattings::AddEnergyOfTimeoute = 1;
     Run(0.1f);
     EXPECT_EQ(label.target, 5);
     EXPECT_EQ(Parser::Energy, 1005);

@@ -1,12 +1,19 @@
 // The sound switch and the audio registry, with the recording null mixer.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "audio/audio.h"
 #include "audio/audio_controller.h"
 #include "audio/audio_registry.h"
 #include "audio/audio_sound.h"
 #include "audio/chack_box_sound.h"
 #include "audio/menu_music.h"
+#include "kitchen/change_color_obj.h"
+#include "kitchen/collections.h"
+#include "kitchen/container.h"
+#include "presentation/font_my.h"
 #include "platform/null/null_platform.h"
 #include "progress/prefs_file.h"
 #include "temp_data_dir.h"
@@ -313,6 +320,42 @@ TEST_F(AudioTest, MenuMusicPlaysOnAcrossMenuLoadsAndASceneWithItsOwnMusicReplace
     EXPECT_EQ(AudioController::_sourcesMusic->gameObject().name, "Audio");
 }
 
+// Every behaviour that makes sounds gives itself a source the switch reaches;
+// the grill's only when it has a sound to make.
+TEST_F(AudioTest, SoundMakersRegisterTheirOwnSources) {
+    struct Case {
+        const char* what;
+        std::function<void(GameObject&)> make;
+        bool registered;
+    };
+    const Case cases[] = {
+        {"food item", [](GameObject& o) { o.AddComponent<Container>(); }, true},
+        {"tray", [](GameObject& o) { o.AddComponent<Collections>(); }, true},
+        {"grill without sounds", [](GameObject& o) { o.AddComponent<ChangeColorObj>(); }, false},
+        {"grill with a sound", [this](GameObject& o) { o.AddComponent<ChangeColorObj>()->Grill = tap; }, true},
+        {"counting label",
+         [this](GameObject& o) {
+             auto* label = o.AddComponent<FontMy>();
+             label->isSound = true;
+             label->clip = tap;
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        // Built the way a template builds it: the fields are set before the creation steps.
+        tw.world.BeginBuild();
+        GameObject* o = tw.world.CreateObject(c.what);
+        c.make(*o);
+        tw.world.EndBuild();
+        tw.Frame();  // started
+        auto* source = o->GetComponent<AudioSource>();
+        ASSERT_NE(source, nullptr) << c.what;
+        EXPECT_FALSE(source->playOnAwake) << c.what;
+        EXPECT_EQ(AudioController::IsSubscribed(source), c.registered) << c.what;
+        EXPECT_EQ(o->GetComponent<AudioSound>() != nullptr, c.registered) << c.what;
+    }
+}
+
 TEST_F(AudioTest, TheRegistryKeepsAHookInstalledBeforeIt) {
     engine::World w;
     int seen = 0;
@@ -359,7 +402,7 @@ TEST(SdlAudioTest, TheSwitchesMuteTheChannelsAndRestartTheMusic) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) GTEST_SKIP() << "no SDL audio: " << SDL_GetError();
     engine::Assets::SetRoot(SNACK_SOURCE_DIR "/assets");
     {
-        engine::SdlMixer mixer;
+        sdl_backend::SdlMixer mixer;
         if (!mixer.Open()) {
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             GTEST_SKIP() << "no audio device";

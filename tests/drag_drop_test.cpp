@@ -75,6 +75,26 @@ TEST_F(Dragging, ComponentFollowsKeepingTheGrabPointWithNoJumpOrLag) {
     ExpectAt(item, {-10, 5, kCameraZ}, "no longer follows");
 }
 
+// The press only takes hold; the per-frame step lifts the object. Whatever
+// else hears the same press sees it where it lay.
+TEST_F(Dragging, ThePressItselfLeavesTheObjectWhereItLies) {
+    struct DepthAtPress : engine::Behaviour {
+        float z = 0;
+        void OnPointerDown() override { z = gameObject().position().z; }
+    };
+    for (TypeMove type : {TypeMove::Component, TypeMove::Specii, TypeMove::Drink}) {
+        TestWorld w;
+        GameObject* item = w.Box("item", {100, 50, 20}, {60, 30});
+        Draggable(item, type);
+        auto* seen = item->AddComponent<DepthAtPress>();
+        w.Frame();
+        w.Down(110, 45);
+        w.Frame();
+        EXPECT_NEAR(seen->z, 20, 1e-3f) << static_cast<int>(type);
+        EXPECT_NEAR(item->position().z, kCameraZ, 1e-3f) << "lifted by the step of the same frame";
+    }
+}
+
 TEST_F(Dragging, BottleHangsAboveTheFingerAndGoesHomeOnRelease) {
     GameObject* bottle = t.Box("bottle", {-500, -200, 10}, {50, 110});
     MoveComponent* move = Draggable(bottle, TypeMove::Specii);

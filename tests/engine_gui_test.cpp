@@ -29,8 +29,8 @@ const Rect kButton{590, 310, 100, 100};
 const Rect kOther{800, 310, 100, 100};
 
 struct GuiPass : ::testing::Test {
+    std::vector<std::string> log;  // before the world: its objects write here while it is torn down
     TestWorld t;
-    std::vector<std::string> log;
     int presses = 0, otherPresses = 0;
     engine::ButtonStyle style{"pause", nullptr, nullptr, nullptr, engine::Color::White()};
     Panel* panel = nullptr;

@@ -127,7 +127,10 @@ TEST_F(Fryer, MissingPiecesAreLoggedAndTheFryerStillWorks) {
 TEST(FryerPiece, BasketSinksBehindTheFrontAndPortionsFillTheSlots) {
     TestWorld t;
     const engine::Vec3 slots[] = {{270, -218, 20}, {330, -218, 20}};
-    GameObject* fryer = prefabs_tools::MakeFryer(t.world, {290, -122, 30}, slots);
+    // Served the way the scene serves them.
+    auto servable = prefabs_tools::FrenchFriesTemplate(
+        [](GameObject& root) { root.AddComponent<FindPeopleDream>()->dreamType = DreamType::FrenchFries; });
+    GameObject* fryer = prefabs_tools::MakeFryer(t.world, {290, -122, 30}, slots, servable);
     t.Frame(kStep);
     EXPECT_EQ(t.world.FindWithTag("PotatoesCollection"), fryer);
     GameObject* front = fryer->FindChild("Body");

@@ -7,6 +7,7 @@
 #include "analytics/face_book_main.h"
 #include "core/game_sattings.h"
 #include "customers/find_people_dream.h"
+#include "customers/import_sett.h"
 #include "progress/account_controller.h"
 #include "temp_data_dir.h"
 #include "test_world.h"

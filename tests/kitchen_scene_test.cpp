@@ -114,4 +114,24 @@ TEST(KitchenScene, AHeldThingHasAShadowJustBehindItAndNothingElseDoes) {
     EXPECT_FALSE(look->visible);
 }
 
+// A drink goes home to its tray after every drag: the place it stood at before
+// the first one. Level 41 sells tea and cola.
+TEST(KitchenScene, ADrinkComesBackToWhereItStood) {
+    SceneDriver game(41);
+    for (const char* tray : {"Coffees", "CocaCollas"}) {
+        engine::GameObject* place = game.world.FindWithTag(tray);
+        ASSERT_NE(place, nullptr) << tray;
+        engine::GameObject* drink = place->FindChild("Drink");
+        ASSERT_NE(drink, nullptr) << tray;
+        const engine::Vec3 before = drink->position();
+        EXPECT_NEAR(before.x, place->position().x, 1e-3f) << tray;
+        EXPECT_NEAR(before.y, place->position().y, 1e-3f) << tray;
+        game.Drag(*drink, engine::Vec3{0, 100, 0});
+        const engine::Vec3 after = drink->position();
+        EXPECT_NEAR(after.x, before.x, 1e-3f) << tray;
+        EXPECT_NEAR(after.y, before.y, 1e-3f) << tray;
+        EXPECT_NEAR(after.z, before.z, 1e-3f) << tray;
+    }
+}
+
 }  // namespace

@@ -203,7 +203,7 @@ TEST_F(ParserTest, CurrencyAddersWriteThePreferencesStoreAndTheBackupFollowsOnSa
     Parser::SaveLevels();
     EXPECT_EQ(KeyValueStore::Shared().GetInt("Lieks", -1), 5);
     EXPECT_EQ(KeyValueStore::Shared().GetInt("Money", -1), -3);
-    EXPECT_FALSE(KeyValueStore::Shared().HasKey("Energy")) << "energy has no backup copy";
+    EXPECT_EQ(KeyValueStore::Shared().GetInt("Energy", -1), 1002) << "energy has a backup copy too";
 }
 
 TEST_F(ParserTest, EverythingSurvivesAFlushAndARestart) {

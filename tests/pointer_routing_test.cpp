@@ -122,7 +122,20 @@ struct Counter : OnPause {
 };
 struct Target : engine::Behaviour, IBaseMouseExit {
     int leaves = 0;
-    void OnPointerExit() override { ++leaves; }
+    // What each setter's registry held while this target was leaving.
+    std::vector<engine::Behaviour*> storedWhileLeaving;
+    bool people = false;
+    // A leave handler that sets the registry again (to none).
+    bool clearsOnLeave = false;
+    void OnPointerExit() override {
+        ++leaves;
+        storedWhileLeaving.push_back(people ? OnTouchEvents::PeopleMouseExit()
+                                            : dynamic_cast<engine::Behaviour*>(OnTouchEvents::BufferMouseExit()));
+        if (clearsOnLeave) {
+            if (people) OnTouchEvents::SetPeopleMouseExit(nullptr);
+            else OnTouchEvents::SetBufferMouseExit(nullptr);
+        }
+    }
 };
 }  // namespace
 
@@ -161,6 +174,36 @@ TEST(OnTouchEventsRegistry, OneEnteredTargetAtATime) {
     OnTouchEvents::SetBufferMouseExit(nullptr);
     EXPECT_EQ(trash->leaves, 1);
     EXPECT_EQ(OnTouchEvents::BufferMouseExit(), nullptr);
+}
+
+TEST(OnTouchEventsRegistry, TheOldTargetLeavesBeforeTheNewOneIsStored) {
+    for (bool people : {false, true}) {
+        for (bool clearsOnLeave : {false, true}) {
+            TestWorld t;
+            OnTouchEvents::Reset();
+            Target* old = t.world.CreateObject("old")->AddComponent<Target>();
+            Target* next = t.world.CreateObject("next")->AddComponent<Target>();
+            old->people = people;
+            old->clearsOnLeave = clearsOnLeave;
+            auto set = [people](Target* target) {
+                if (people) OnTouchEvents::SetPeopleMouseExit(target);
+                else OnTouchEvents::SetBufferMouseExit(target);
+            };
+            auto stored = [people]() -> engine::Behaviour* {
+                if (people) return OnTouchEvents::PeopleMouseExit();
+                return dynamic_cast<engine::Behaviour*>(OnTouchEvents::BufferMouseExit());
+            };
+            set(old);
+            set(next);
+            const std::string what = std::string(people ? "customer" : "drop target") +
+                                     (clearsOnLeave ? ", leave handler clears the registry" : "");
+            EXPECT_EQ(old->leaves, 1) << what;
+            EXPECT_EQ(old->storedWhileLeaving, (std::vector<engine::Behaviour*>{old})) << what;
+            EXPECT_EQ(stored(), next) << what;
+            EXPECT_EQ(next->leaves, 0) << what;
+            OnTouchEvents::Reset();
+        }
+    }
 }
 
 TEST(OnTouchEventsRegistry, ACustomerThatLeftTheSceneCountsAsNone) {

@@ -171,7 +171,7 @@ TEST_F(PrefsFileTest, FlushWritesNothingWithoutAChangeAndEveryTimeAfterOne) {
     EXPECT_EQ(ReadAll(PrefsPath()), "alpha : 2 : System.String ; zeta : 1 : System.String");
 }
 
-TEST_F(PrefsFileTest, AnUnparseableFileFailsTheFirstReadAndIsKeptAside) {
+TEST_F(PrefsFileTest, AnUnparseableFileFailsTheFirstReadAndStaysUntilAFlushReplacesIt) {
     struct Case {
         const char* name;
         std::string text;
@@ -206,7 +206,11 @@ TEST_F(PrefsFileTest, AnUnparseableFileFailsTheFirstReadAndIsKeptAside) {
         EXPECT_EQ(prefs.GetFloat("Volume", &later), 1.0f);
         EXPECT_TRUE(later.ok);
 
-        EXPECT_EQ(ReadAll(PrefsPath() + ".damaged"), c.text) << "the damaged file is kept for a person";
+        EXPECT_EQ(prefs.State(), PrefsFile::LoadState::Damaged);
+        EXPECT_EQ(ReadAll(PrefsPath()), c.text) << "loading moves and changes nothing";
+        ASSERT_TRUE(prefs.KeepDamagedCopy());
+        EXPECT_EQ(ReadAll(PrefsPath() + ".damaged"), c.text) << "a copy is kept for a person";
+        EXPECT_EQ(ReadAll(PrefsPath()), c.text);
         prefs.SetString("Money", "5");
         ASSERT_TRUE(prefs.Flush());
         EXPECT_EQ(ReadAll(PrefsPath()), "Money : 5 : System.String");
@@ -238,9 +242,40 @@ TEST_F(PrefsFileTest, OddButReadableEntriesLoadWithALogLine) {
     EXPECT_TRUE(Log::Contains(LogLevel::Error, "Unsupported type: System.Double"));
     EXPECT_EQ(prefs.GetString("four"), "x");
     EXPECT_TRUE(Log::Contains(LogLevel::Warning, "has 4 fields"));
-    EXPECT_EQ(prefs.GetString("bad\xEF\xBF\xBD utf"), "caf\xEF\xBF\xBD");
+    EXPECT_EQ(prefs.GetString("bad\xFF utf"), "caf\xC3");
     EXPECT_TRUE(Log::Contains(LogLevel::Warning, "not valid UTF-8"));
     EXPECT_TRUE(prefs.GetBool("z"));
+}
+
+TEST_F(PrefsFileTest, BytesThatAreNotUtf8AreWrittenBackAsTheyWereRead) {
+    const std::string odd = "name\xFF\xFE : caf\xC3 \xED\xA0\x80 : System.String";  // stray bytes, a surrogate
+    WriteAll(PrefsPath(), odd + " ; Money : 5 : System.String");
+    PrefsFile prefs = Reopen();
+    prefs.SetString("Money", "6");
+    ASSERT_TRUE(prefs.Flush());
+    const std::string written = ReadAll(PrefsPath());
+    EXPECT_NE(written.find(odd), std::string::npos) << written;
+    EXPECT_EQ(written.find("\xEF\xBF\xBD"), std::string::npos) << "nothing replaced by U+FFFD";
+    EXPECT_EQ(Reopen().GetString("name\xFF\xFE"), "caf\xC3 \xED\xA0\x80");
+}
+
+TEST_F(PrefsFileTest, AFileThatCannotBeOpenedIsNotDamage) {
+    std::filesystem::create_directory(PrefsPath());  // a folder where the file should be
+    PrefsFile prefs = Reopen();
+    PrefsStatus status;
+    prefs.GetString("LevelInfo", &status);
+    EXPECT_FALSE(status.ok);
+    EXPECT_EQ(prefs.State(), PrefsFile::LoadState::Unreadable);
+    EXPECT_FALSE(prefs.KeepDamagedCopy());
+    EXPECT_FALSE(std::filesystem::exists(PrefsPath() + ".damaged"));
+    EXPECT_TRUE(std::filesystem::is_directory(PrefsPath()));
+
+    // Held back, the store writes nothing, even once the way is free.
+    prefs.KeepFileAsItIs();
+    prefs.SetString("LevelInfo", "2L");
+    std::filesystem::remove(PrefsPath());
+    EXPECT_FALSE(prefs.Flush());
+    EXPECT_FALSE(std::filesystem::exists(PrefsPath()));
 }
 
 TEST_F(PrefsFileTest, ARefusedWriteKeepsTheTableAndTheOldFileAndTheNextFlushRetries) {

@@ -13,6 +13,7 @@
 using app::ParseRecording;
 using app::Recording;
 using app::RecordedEvent;
+using engine::InputEvent;
 using engine::PointerEvent;
 
 namespace {
@@ -63,8 +64,8 @@ TEST(ReplayRecording, AGoodFileReadsEveryFrameAndEvent) {
     EXPECT_EQ(r.events[2].pointer.screen, (engine::Vec2{-10, 800}));
     EXPECT_EQ(r.events[3].kind, RecordedEvent::Kind::Resize);
     EXPECT_EQ(r.events[3].width, 1024);
-    EXPECT_TRUE(r.events[4].paused);
-    EXPECT_FALSE(r.events[5].paused);
+    EXPECT_TRUE(r.events[4].on);
+    EXPECT_FALSE(r.events[5].on);
     EXPECT_EQ(r.events[5].frame, 3u);
 }
 
@@ -105,6 +106,12 @@ TEST(ReplayRecording, AMalformedFileIsRefusedWithTheLineOfTheFault) {
         {head + "frame 1 0.1 0.1\npause 1 yes\n", 4, "\"on\" or \"off\""},
         {head + "frame 1 0.1 0.1\nresize 1 -4 5\n", 4, "1 to 16384"},
         {head + "frame 1 0.1 0.1\r\nmove 1 +5 5\r\n", 4, "not two numbers"},
+        {head + "frame 1 0.1 0.1\nkey 1 tab down\n", 4, "unknown key \"tab\""},
+        {head + "frame 1 0.1 0.1\nkey 1 back held\n", 4, "\"down\" or \"up\""},
+        {head + "frame 1 0.1 0.1\nkey 1 back\n", 4, "takes a frame number, a key and down or up"},
+        {head + "frame 1 0.1 0.1\nminimise 1 1\n", 4, "\"on\" or \"off\""},
+        {head + "frame 1 0.1 0.1\nquit 1 now\n", 4, "takes a frame number"},
+        {head + "frame 1 0.1 0.1\nquit 2\n", 4, "names frame 2 but follows frame 1"},
     };
     for (const Case& c : cases) {
         app::RecordingParse p = ParseRecording(c.text);
@@ -166,9 +173,9 @@ TEST(ReplayRecording, ARecordedRunReplaysTheSameInputAndTimes) {
         const float steps[] = {0, 0.02f, 0.5f, 0.016f, 0.03f};  // the 0.5 s stall is clamped
         for (int i = 0; i < 5; ++i) {
             wall += steps[i];
-            if (i == 1) loop.LivePointer({PointerEvent::Kind::Down, TestWorld::Screen(0, 0)});
-            if (i == 2) loop.LivePause(true);
-            if (i == 3) loop.LivePointer({PointerEvent::Kind::Up, TestWorld::Screen(300, 0)});
+            if (i == 1) platform.Push(InputEvent::MakePointer(PointerEvent::Kind::Down, TestWorld::Screen(0, 0)));
+            if (i == 2) platform.Push(InputEvent::MakeSwitch(InputEvent::Kind::Pause, true));
+            if (i == 3) platform.Push(InputEvent::MakePointer(PointerEvent::Kind::Up, TestWorld::Screen(300, 0)));
             ASSERT_TRUE(loop.Frame());
         }
         EXPECT_FALSE(loop.Frame());  // the frame limit
@@ -210,13 +217,13 @@ TEST(ReplayRecording, LiveInputIsIgnoredWhileAReplayPlays) {
     engine::NullPlatform platform;
     app::GameLoop loop(t.world, platform, {false, 3}, [] { return 0.0; });
     loop.Replay(&p.recording);
-    loop.LivePointer({PointerEvent::Kind::Down, TestWorld::Screen(0, 0)});
+    platform.Push(InputEvent::MakePointer(PointerEvent::Kind::Down, TestWorld::Screen(0, 0)));
     ASSERT_TRUE(loop.Frame());
     ASSERT_TRUE(loop.Frame());
     EXPECT_EQ(std::count(log.begin(), log.end(), "down"), 0);
     // A window run goes on live once the recording is over.
     EXPECT_FALSE(loop.replaying());
-    loop.LivePointer({PointerEvent::Kind::Down, TestWorld::Screen(0, 0)});
+    platform.Push(InputEvent::MakePointer(PointerEvent::Kind::Down, TestWorld::Screen(0, 0)));
     ASSERT_TRUE(loop.Frame());
     EXPECT_EQ(std::count(log.begin(), log.end(), "down"), 1);
 }

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -14,6 +15,8 @@
 #include "engine/world.h"
 #include "platform/sdl/sdl_platform.h"
 
+using engine::InputEvent;
+using engine::KeyCode;
 using engine::PointerEvent;
 
 namespace {
@@ -26,15 +29,8 @@ struct Rgb {
 };
 std::ostream& operator<<(std::ostream& os, const Rgb& c) { return os << "(" << c.r << "," << c.g << "," << c.b << ")"; }
 
-struct AppLog : engine::Behaviour {
-    std::vector<std::string>* log;
-    explicit AppLog(std::vector<std::string>* l) : log(l) {}
-    void OnAppPause(bool paused) override { log->push_back(paused ? "pause" : "resume"); }
-    void OnAppQuit() override { log->push_back("quit"); }
-};
-
 struct SdlFixture : ::testing::Test {
-    std::unique_ptr<engine::SdlPlatform> platform;
+    std::unique_ptr<sdl_backend::SdlPlatform> platform;
     engine::World world;
     engine::DrawList list;
     std::vector<std::uint8_t> rgb;
@@ -43,12 +39,12 @@ struct SdlFixture : ::testing::Test {
     void SetUp() override {
         engine::Log::SetEcho(false);
         engine::Log::Clear();
-        engine::SdlPlatformConfig config;
+        sdl_backend::SdlPlatformConfig config;
         config.headless = true;
         config.width = kW;
         config.height = kH;
         std::string why;
-        platform = engine::SdlPlatform::Create(config, &why);
+        platform = sdl_backend::SdlPlatform::Create(config, &why);
         ASSERT_TRUE(platform) << why;
         world.SetScreenSize(kW, kH);
         engine::GameObject* cam = world.CreateObject("Camera");
@@ -181,32 +177,28 @@ TEST_F(SdlFixture, TheScreenshotIsAPngOfTheLastFrame) {
 }
 
 TEST_F(SdlFixture, MouseAndTouchFeedTheOnePointerWithTheOriginBottomLeft) {
-    std::vector<PointerEvent> got;
-    platform->pointerSink = [&](engine::World&, const PointerEvent& e) { got.push_back(e); };
+    std::vector<InputEvent> got;
     SDL_Event e{};
     e.type = SDL_MOUSEBUTTONDOWN;
     e.button.button = SDL_BUTTON_LEFT;
     e.button.x = 10;
     e.button.y = 20;
-    platform->HandleEvent(world, e);
+    platform->HandleEvent(e, got);
     e.type = SDL_MOUSEBUTTONUP;
-    platform->HandleEvent(world, e);
+    platform->HandleEvent(e, got);
     e.button.button = SDL_BUTTON_RIGHT;  // other buttons are not the pointer
-    platform->HandleEvent(world, e);
+    platform->HandleEvent(e, got);
     e.button.button = SDL_BUTTON_LEFT;
     e.button.which = SDL_TOUCH_MOUSEID;  // SDL's mouse copy of a touch: the touch itself counts
-    platform->HandleEvent(world, e);
+    platform->HandleEvent(e, got);
     SDL_Event m{};
     m.type = SDL_MOUSEMOTION;
     m.motion.x = 300;
     m.motion.y = 0;
-    platform->HandleEvent(world, m);
-    ASSERT_EQ(got.size(), 3u);
-    EXPECT_EQ(got[0].kind, PointerEvent::Kind::Down);
-    EXPECT_EQ(got[0].screen, (engine::Vec2{10, kH - 20}));
-    EXPECT_EQ(got[1].kind, PointerEvent::Kind::Up);
-    EXPECT_EQ(got[2].kind, PointerEvent::Kind::Move);
-    EXPECT_EQ(got[2].screen, (engine::Vec2{300, kH}));
+    platform->HandleEvent(m, got);
+    EXPECT_EQ(got, (std::vector<InputEvent>{InputEvent::MakePointer(PointerEvent::Kind::Down, {10, kH - 20}),
+                                            InputEvent::MakePointer(PointerEvent::Kind::Up, {10, kH - 20}),
+                                            InputEvent::MakePointer(PointerEvent::Kind::Move, {300, kH})}));
 
     got.clear();
     SDL_Event f{};
@@ -214,75 +206,87 @@ TEST_F(SdlFixture, MouseAndTouchFeedTheOnePointerWithTheOriginBottomLeft) {
     f.tfinger.fingerId = 7;
     f.tfinger.x = 0.5f;
     f.tfinger.y = 0.25f;
-    platform->HandleEvent(world, f);
+    platform->HandleEvent(f, got);
     f.tfinger.fingerId = 8;  // a second finger does not take the pointer
-    platform->HandleEvent(world, f);
+    platform->HandleEvent(f, got);
     f.type = SDL_FINGERMOTION;
-    platform->HandleEvent(world, f);
+    platform->HandleEvent(f, got);
     f.tfinger.fingerId = 7;
     f.tfinger.x = 0.75f;
-    platform->HandleEvent(world, f);
+    platform->HandleEvent(f, got);
     f.type = SDL_FINGERUP;
-    platform->HandleEvent(world, f);
-    ASSERT_EQ(got.size(), 3u);
-    EXPECT_EQ(got[0].kind, PointerEvent::Kind::Down);
-    EXPECT_EQ(got[0].screen, (engine::Vec2{kW * 0.5f, kH * 0.75f}));
-    EXPECT_EQ(got[1].kind, PointerEvent::Kind::Move);
-    EXPECT_EQ(got[1].screen, (engine::Vec2{kW * 0.75f, kH * 0.75f}));
-    EXPECT_EQ(got[2].kind, PointerEvent::Kind::Up);
-
-    // Without a sink the events go straight into the world.
-    platform->pointerSink = nullptr;
-    m.motion.x = 40;
-    m.motion.y = 30;
-    platform->HandleEvent(world, m);
-    world.Step(1.0f / 60);
-    EXPECT_EQ(world.pointerScreen(), (engine::Vec2{40, kH - 30}));
+    platform->HandleEvent(f, got);
+    EXPECT_EQ(got, (std::vector<InputEvent>{InputEvent::MakePointer(PointerEvent::Kind::Down, {kW * 0.5f, kH * 0.75f}),
+                                            InputEvent::MakePointer(PointerEvent::Kind::Move, {kW * 0.75f, kH * 0.75f}),
+                                            InputEvent::MakePointer(PointerEvent::Kind::Up, {kW * 0.75f, kH * 0.75f})}));
 }
 
 TEST_F(SdlFixture, FocusMinimiseAndBackgroundPauseOncePerChange) {
-    std::vector<std::string> log;
-    world.CreateObject("listener")->AddComponent<AppLog>(&log);
-    world.Step(0);
-    platform->HandleEvent(world, WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
-    platform->HandleEvent(world, WindowEvent(SDL_WINDOWEVENT_MINIMIZED));
-    platform->HandleEvent(world, WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));  // still minimised
-    EXPECT_EQ(log, (std::vector<std::string>{"pause"}));
-    platform->HandleEvent(world, WindowEvent(SDL_WINDOWEVENT_RESTORED));
-    EXPECT_EQ(log, (std::vector<std::string>{"pause", "resume"}));
+    std::vector<InputEvent> got;
+    auto pause = [](bool on) { return InputEvent::MakeSwitch(InputEvent::Kind::Pause, on); };
+    auto minimise = [](bool on) { return InputEvent::MakeSwitch(InputEvent::Kind::Minimise, on); };
+    platform->HandleEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST), got);
+    platform->HandleEvent(WindowEvent(SDL_WINDOWEVENT_MINIMIZED), got);
+    platform->HandleEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), got);  // still minimised
+    EXPECT_EQ(got, (std::vector<InputEvent>{pause(true), minimise(true)}));
+    platform->HandleEvent(WindowEvent(SDL_WINDOWEVENT_RESTORED), got);
+    EXPECT_EQ(got, (std::vector<InputEvent>{pause(true), minimise(true), minimise(false), pause(false)}));
+    got.clear();
     SDL_Event bg{};
     bg.type = SDL_APP_WILLENTERBACKGROUND;
-    platform->HandleEvent(world, bg);
+    platform->HandleEvent(bg, got);
     bg.type = SDL_APP_DIDENTERBACKGROUND;
-    platform->HandleEvent(world, bg);
+    platform->HandleEvent(bg, got);
     bg.type = SDL_APP_DIDENTERFOREGROUND;
-    platform->HandleEvent(world, bg);
-    EXPECT_EQ(log, (std::vector<std::string>{"pause", "resume", "pause", "resume"}));
-
-    std::vector<bool> sunk;
-    platform->pauseSink = [&](engine::World&, bool p) { sunk.push_back(p); };
-    platform->HandleEvent(world, WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
-    EXPECT_EQ(sunk, (std::vector<bool>{true}));
-    EXPECT_EQ(log.size(), 4u);  // the sink took it instead of the world
+    platform->HandleEvent(bg, got);
+    EXPECT_EQ(got, (std::vector<InputEvent>{pause(true), pause(false)}));
 }
 
-TEST_F(SdlFixture, QuitTellsTheGameOnceAndEndsTheLoop) {
-    std::vector<std::string> log;
-    world.CreateObject("listener")->AddComponent<AppLog>(&log);
-    world.Step(0);
-    EXPECT_TRUE(platform->PollEvents(world));
+TEST_F(SdlFixture, EscapeAndThePhonesBackButtonAreTheBackKeyPressedOnce) {
+    struct Case {
+        SDL_Keycode sym;
+        KeyCode key;  // Unknown: the game does not hear it
+    };
+    const Case cases[] = {{SDLK_ESCAPE, KeyCode::Back}, {SDLK_AC_BACK, KeyCode::Back}, {SDLK_RETURN, KeyCode::Enter},
+                          {SDLK_SPACE, KeyCode::Space}, {SDLK_a, KeyCode::Unknown}};
+    for (const Case& c : cases) {
+        std::vector<InputEvent> got;
+        SDL_Event k{};
+        k.type = SDL_KEYDOWN;
+        k.key.keysym.sym = c.sym;
+        platform->HandleEvent(k, got);
+        k.key.repeat = 1;  // held down: not a new press
+        platform->HandleEvent(k, got);
+        k.type = SDL_KEYUP;
+        k.key.repeat = 0;
+        platform->HandleEvent(k, got);
+        if (c.key == KeyCode::Unknown)
+            EXPECT_TRUE(got.empty()) << c.sym;
+        else
+            EXPECT_EQ(got, (std::vector<InputEvent>{InputEvent::MakeKey(c.key, true), InputEvent::MakeKey(c.key, false)}))
+                << c.sym;
+    }
+}
+
+TEST_F(SdlFixture, QuitIsHandedOverOnce) {
+    std::vector<InputEvent> got;
+    platform->PollEvents(got);
+    EXPECT_TRUE(got.empty());
     SDL_Event q{};
     q.type = SDL_QUIT;
-    EXPECT_FALSE(platform->HandleEvent(world, q));
-    EXPECT_FALSE(platform->HandleEvent(world, q));
-    EXPECT_FALSE(platform->PollEvents(world));
-    EXPECT_EQ(log, (std::vector<std::string>{"quit"}));
+    platform->HandleEvent(q, got);
+    q.type = SDL_APP_TERMINATING;
+    platform->HandleEvent(q, got);
+    EXPECT_EQ(got, (std::vector<InputEvent>{InputEvent::MakeQuit()}));
 }
 
-TEST_F(SdlFixture, AHeadlessRunHasNoVsyncAndASilentMixer) {
+TEST_F(SdlFixture, AHeadlessRunHasNoVideoNoVsyncAndASilentMixer) {
     EXPECT_FALSE(platform->vsync());
     EXPECT_FALSE(platform->audioOpen());
-    EXPECT_TRUE(platform->videoDriver() == "offscreen" || platform->videoDriver() == "dummy") << platform->videoDriver();
+    // It draws in software into memory: no video driver, so no GL is loaded.
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    EXPECT_EQ(platform->videoDriver(), "");
+    EXPECT_EQ(platform->rendererName(), "software");
     engine::AudioClip clip{"beep", "sounds/none.wav", 0.1f};
     EXPECT_EQ(platform->mixer().Play(clip, false, 1), 0);
 }
@@ -292,10 +296,10 @@ TEST_F(SdlFixture, AHeadlessRunHasNoVsyncAndASilentMixer) {
 // of the screen must be cut to it.
 TEST(SdlPlatformLarge, ATurnedPictureLargerThanTheScreenDrawsWhole) {
     engine::Log::SetEcho(false);
-    engine::SdlPlatformConfig config;
+    sdl_backend::SdlPlatformConfig config;
     config.headless = true;
     std::string why;
-    auto platform = engine::SdlPlatform::Create(config, &why);
+    auto platform = sdl_backend::SdlPlatform::Create(config, &why);
     ASSERT_TRUE(platform) << why;
     engine::World world;
     world.SetScreenSize(1280, 720);
@@ -339,13 +343,30 @@ TEST(SdlPlatformLarge, ATurnedPictureLargerThanTheScreenDrawsWhole) {
     EXPECT_EQ(off, 0) << "pixels not covered by the picture";
 }
 
-TEST_F(SdlFixture, AResizedWindowResizesTheWorldsScreenAndTheFrame) {
-    if (!platform->window()) GTEST_SKIP() << "the headless driver gave no window";
+TEST(SdlWindow, AResizedWindowSaysSoAndDrawsTheFrameAtItsSize) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run -a)";
+    engine::Log::SetEcho(false);
+    sdl_backend::SdlPlatformConfig config;
+    config.width = kW;
+    config.height = kH;
+    std::string why;
+    auto platform = sdl_backend::SdlPlatform::Create(config, &why);
+    ASSERT_TRUE(platform) << why;
+    engine::World world;
+    world.CreateObject("Camera")->AddComponent<engine::Camera>();
+    engine::DrawList list;
+    std::vector<std::uint8_t> rgb;
+    int fw = 0, fh = 0;
     SDL_SetWindowSize(platform->window(), 400, 300);
-    EXPECT_TRUE(platform->PollEvents(world));
-    EXPECT_EQ(world.screenWidth(), 400);
-    EXPECT_EQ(world.screenHeight(), 300);
+    const InputEvent resized = InputEvent::MakeResize(400, 300);
+    std::vector<InputEvent> got;
+    for (int tries = 0; tries < 100 && std::find(got.begin(), got.end(), resized) == got.end(); ++tries) {
+        SDL_Delay(10);  // the X server answers in its own time
+        platform->PollEvents(got);
+    }
+    EXPECT_NE(std::find(got.begin(), got.end(), resized), got.end());
     EXPECT_EQ(platform->width(), 400);
+    world.SetScreenSize(400, 300);
     world.Step(1.0f / 60);
     engine::BuildDrawList(world, list);
     platform->Present(list);
@@ -365,4 +386,22 @@ TEST_F(SdlFixture, AScreenOfAnotherShapeIsFittedInWithBars) {
     EXPECT_EQ(At(160, kH - 5), (Rgb{0, 0, 0}));      // bar above
     EXPECT_EQ(At(40, 90), (Rgb{0, 0, 255}));         // the scene's background
     EXPECT_EQ(At(160 + 150, 90), (Rgb{255, 0, 0}));  // world x 300 at half scale
+}
+
+// A window asked to draw in software (as on a machine without a GPU) uses
+// SDL's own renderer and paces its frames itself.
+TEST(SdlWindow, AWindowWithoutAGpuDrawsWithSdlsSoftwareRenderer) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run -a)";
+    engine::Log::SetEcho(false);
+    setenv("SNACK_RENDERER", "software", 1);
+    sdl_backend::SdlPlatformConfig config;
+    config.width = kW;
+    config.height = kH;
+    std::string why;
+    auto platform = sdl_backend::SdlPlatform::Create(config, &why);
+    unsetenv("SNACK_RENDERER");
+    ASSERT_TRUE(platform) << why;
+    EXPECT_EQ(platform->rendererName(), "software");
+    EXPECT_FALSE(platform->vsync());
+    EXPECT_STREQ(SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION), "0");
 }

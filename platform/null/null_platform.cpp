@@ -1,7 +1,6 @@
 #include "platform/null/null_platform.h"
 
 #include "engine/log.h"
-#include "engine/world.h"
 
 namespace engine {
 
@@ -42,9 +41,17 @@ void NullMixer::Reset() {
     played.clear();
 }
 
-bool NullPlatform::PollEvents(World& world) {
-    world.SetScreenSize(width_, height_);
-    return true;
+void NullPlatform::Push(const InputEvent& e) {
+    if (e.kind == InputEvent::Kind::Resize) {
+        width_ = e.width;
+        height_ = e.height;
+    }
+    pending_.push_back(e);
+}
+
+void NullPlatform::PollEvents(std::vector<InputEvent>& out) {
+    out.insert(out.end(), pending_.begin(), pending_.end());
+    pending_.clear();
 }
 
 void NullPlatform::Present(const DrawList& list) {

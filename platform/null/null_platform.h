@@ -38,12 +38,17 @@ private:
 class NullPlatform : public Platform {
 public:
     NullPlatform(int width = 1280, int height = 720) : width_(width), height_(height) {}
-    bool PollEvents(World& world) override;
+    // Hands over what Push() queued since the last poll.
+    void PollEvents(std::vector<InputEvent>& out) override;
     void Present(const DrawList& list) override;
     bool SaveScreenshot(const std::string& path) override;
     Mixer& mixer() override { return mixer_; }
     int width() const override { return width_; }
     int height() const override { return height_; }
+
+    // Queues an event for the next poll, as a window would; a resize also
+    // changes this platform's own size.
+    void Push(const InputEvent& e);
 
     std::size_t framesPresented = 0;
     std::size_t lastCommandCount = 0;
@@ -52,6 +57,7 @@ public:
 private:
     int width_, height_;
     NullMixer mixer_;
+    std::vector<InputEvent> pending_;
 };
 
 }  // namespace engine

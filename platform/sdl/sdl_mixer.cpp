@@ -9,7 +9,9 @@
 #include "engine/assets.h"
 #include "engine/log.h"
 
-namespace engine {
+namespace sdl_backend {
+
+using namespace engine;
 
 namespace {
 constexpr int kInitialChannels = 32;
@@ -114,4 +116,4 @@ bool SdlMixer::IsPlaying(int voice) const {
     return ch >= 0 && Mix_Playing(ch) != 0;
 }
 
-}  // namespace engine
+}  // namespace sdl_backend

@@ -12,9 +12,9 @@
 
 struct Mix_Chunk;
 
-namespace engine {
+namespace sdl_backend {
 
-class SdlMixer : public Mixer {
+class SdlMixer : public engine::Mixer {
 public:
     SdlMixer() = default;
     ~SdlMixer() override;
@@ -27,7 +27,7 @@ public:
     void Close();
     bool isOpen() const { return open_; }
 
-    int Play(const AudioClip& clip, bool loop, float volume) override;
+    int Play(const engine::AudioClip& clip, bool loop, float volume) override;
     void Stop(int voice) override;
     void SetVolume(int voice, float volume) override;
     bool IsPlaying(int voice) const override;
@@ -48,12 +48,12 @@ private:
 };
 
 // Plays nothing; every voice is over at once.
-class SilentMixer : public Mixer {
+class SilentMixer : public engine::Mixer {
 public:
-    int Play(const AudioClip&, bool, float) override { return 0; }
+    int Play(const engine::AudioClip&, bool, float) override { return 0; }
     void Stop(int) override {}
     void SetVolume(int, float) override {}
     bool IsPlaying(int) const override { return false; }
 };
 
-}  // namespace engine
+}  // namespace sdl_backend

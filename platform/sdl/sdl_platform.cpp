@@ -12,7 +12,9 @@
 #include "engine/assets.h"
 #include "engine/log.h"
 
-namespace engine {
+namespace sdl_backend {
+
+using namespace engine;
 
 struct SdlPlatform::Scratch {
     std::vector<SDL_Vertex> vertices;
@@ -168,6 +170,51 @@ bool DrawUprightRectangle(SDL_Renderer* renderer, const SDL_Vertex* v, SDL_Textu
     return rc == 0;
 }
 
+// True when a window had better not use GL at all: asked for by the user
+// (SNACK_RENDERER=software, LIBGL_ALWAYS_SOFTWARE), or no GPU is there (Linux
+// lists a GPU as a render node under /dev/dri).
+bool PreferSoftwareRenderer() {
+#ifdef __EMSCRIPTEN__
+    return false;  // the browser's WebGL is the way to the screen
+#else
+    const char* want = std::getenv("SNACK_RENDERER");
+    if (want && std::string_view(want) == "software") return true;
+    if (want && std::string_view(want) == "accelerated") return false;
+    const char* soft = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+    if (soft && *soft && std::string_view(soft) != "0") return true;
+#ifdef __linux__
+    std::error_code ec;
+    if (!std::filesystem::exists("/dev/dri", ec)) return true;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (entry.path().filename().string().starts_with("renderD")) return false;
+    return true;
+#else
+    return false;
+#endif
+#endif
+}
+
+// True when `renderer` is GL drawn by Mesa's software rasterisers.
+bool SoftwareGl(SDL_Renderer* renderer) {
+#ifdef __EMSCRIPTEN__
+    (void)renderer;
+    return false;
+#else
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || !std::string_view(info.name).starts_with("opengl"))
+        return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return false;
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* name = getString(kGlRenderer);
+    if (!name) return false;
+    std::string_view n(reinterpret_cast<const char*>(name));
+    return n.find("llvmpipe") != std::string_view::npos || n.find("softpipe") != std::string_view::npos ||
+           n.find("swrast") != std::string_view::npos;
+#endif
+}
+
 }  // namespace
 
 std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlPlatformConfig& config, std::string* error) {
@@ -202,27 +249,28 @@ bool SdlPlatform::Init(std::string& error) {
     }
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (config_.headless) {
-        SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-        // No person is looking: the offscreen driver draws into memory; the
-        // dummy driver is the last resort.
-        const char* wanted = std::getenv("SDL_VIDEODRIVER");
-        std::vector<std::string> drivers;
-        if (wanted && *wanted) drivers.emplace_back(wanted);
-        for (const char* d : {"offscreen", "dummy"})
-            if (drivers.empty() || drivers.front() != d) drivers.emplace_back(d);
-        for (const std::string& d : drivers) {
-            SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, d.c_str(), SDL_HINT_OVERRIDE);
-            if (SDL_Init(SDL_INIT_VIDEO) == 0) {
-                videoDriver_ = d;
-                break;
-            }
-        }
-        if (videoDriver_.empty()) {
-            error = "no headless video driver (offscreen or dummy): " + SdlError();
+        // No person is looking: no video at all. A run that shows nothing
+        // draws nothing; otherwise SDL's software renderer draws into a
+        // picture of our own, and no graphics driver is ever loaded.
+        if (SDL_Init(0) != 0) {
+            error = "could not start SDL: " + SdlError();
             return false;
         }
         sdlStarted_ = true;
+        if (config_.draw) {
+            surface_ = SDL_CreateRGBSurfaceWithFormat(0, config_.width, config_.height, 32, SDL_PIXELFORMAT_RGBA32);
+            if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+            if (!renderer_) {
+                error = "could not create a renderer: " + SdlError();
+                return false;
+            }
+        }
     } else {
+        // Without a GPU the GL renderer is Mesa's rasteriser, slower than
+        // SDL's own software renderer and many times heavier: find out before
+        // any GL is loaded (the window's own picture is then no GL texture either).
+        const bool software = PreferSoftwareRenderer();
+        if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
             error = "could not start SDL video: " + SdlError();
             return false;
@@ -230,48 +278,39 @@ bool SdlPlatform::Init(std::string& error) {
         sdlStarted_ = true;
         const char* d = SDL_GetCurrentVideoDriver();
         videoDriver_ = d ? d : "";
-    }
-
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (config_.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-    window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.width,
-                               config_.height, flags);
-    if (!window_ && !config_.headless) {
-        error = "could not open a window: " + SdlError();
-        return false;
-    }
-    if (window_) {
-        if (config_.headless) {
-            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-        } else {
+        window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.width,
+                                   config_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
+        if (!window_) {
+            error = "could not open a window: " + SdlError();
+            return false;
+        }
+        if (!software) {
             Uint32 rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
             if (config_.vsync) rflags |= SDL_RENDERER_PRESENTVSYNC;
             renderer_ = SDL_CreateRenderer(window_, -1, rflags);
-            if (!renderer_) {
+            if (renderer_ && SoftwareGl(renderer_)) {
+                Log::Info("The GL renderer draws in software; SDL's software renderer is used instead");
+                SDL_DestroyRenderer(renderer_);
+                renderer_ = nullptr;
+            } else if (!renderer_) {
                 Log::Warning("No accelerated renderer (" + SdlError() + "); drawing in software");
-                renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
             }
         }
-    }
-    if (!renderer_ && config_.headless) {
-        // The driver gave no window surface: draw into a picture of our own.
-        if (window_) {
-            SDL_DestroyWindow(window_);
-            window_ = nullptr;
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        if (!renderer_) {
+            error = "could not create a renderer: " + SdlError();
+            return false;
         }
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, config_.width, config_.height, 32, SDL_PIXELFORMAT_RGBA32);
-        if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
     }
-    if (!renderer_) {
-        error = "could not create a renderer: " + SdlError();
-        return false;
-    }
-    if (config_.headless) SDL_RenderSetVSync(renderer_, 0);
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
-        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-        softwareRaster_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || std::string_view(info.name) == "software";
+    if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) {
+        rendererName_ = info.name ? info.name : "";
+        softwareRaster_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || rendererName_ == "software";
+        // The software renderer says it waits for the screen but does not:
+        // such a window paces its frames itself.
+        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && !softwareRaster_;
     }
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
     if (TTF_Init() == 0) {
         ttfStarted_ = true;
@@ -337,42 +376,54 @@ Vec2 SdlPlatform::FingerToScreen(float x, float y) const {
     return {x * static_cast<float>(width_), (1.0f - y) * static_cast<float>(height_)};
 }
 
-void SdlPlatform::SendPointer(World& world, PointerEvent::Kind kind, Vec2 screen) {
-    PointerEvent e{kind, screen};
-    if (pointerSink)
-        pointerSink(world, e);
-    else
-        world.QueuePointer(e);
-}
-
-void SdlPlatform::UpdatePause(World& world) {
+void SdlPlatform::UpdatePause(std::vector<InputEvent>& out) {
     bool paused = !focused_ || minimised_ || background_;
     if (paused == reportedPause_) return;
     reportedPause_ = paused;
-    if (pauseSink)
-        pauseSink(world, paused);
-    else
-        world.SendAppPause(paused);
+    out.push_back(InputEvent::MakeSwitch(InputEvent::Kind::Pause, paused));
 }
 
-bool SdlPlatform::HandleEvent(World& world, const SDL_Event& ev) {
+void SdlPlatform::SetMinimised(bool minimised, std::vector<InputEvent>& out) {
+    if (minimised == minimised_) return;
+    minimised_ = minimised;
+    out.push_back(InputEvent::MakeSwitch(InputEvent::Kind::Minimise, minimised));
+}
+
+namespace {
+
+KeyCode KeyOf(SDL_Keycode k) {
+    switch (k) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: return KeyCode::Back;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return KeyCode::Enter;
+    case SDLK_SPACE: return KeyCode::Space;
+    default: break;
+    }
+    return KeyCode::Unknown;
+}
+
+}  // namespace
+
+void SdlPlatform::HandleEvent(const SDL_Event& ev, std::vector<InputEvent>& out) {
+    using PK = PointerEvent::Kind;
     switch (ev.type) {
     case SDL_QUIT:
     case SDL_APP_TERMINATING:
         if (!quit_) {
             quit_ = true;
-            world.SendAppQuit();
+            out.push_back(InputEvent::MakeQuit());
         }
-        return false;
+        return;
     case SDL_APP_WILLENTERBACKGROUND:
     case SDL_APP_DIDENTERBACKGROUND:
         background_ = true;
-        UpdatePause(world);
+        UpdatePause(out);
         break;
     case SDL_APP_WILLENTERFOREGROUND:
     case SDL_APP_DIDENTERFOREGROUND:
         background_ = false;
-        UpdatePause(world);
+        UpdatePause(out);
         break;
     case SDL_WINDOWEVENT:
         switch (ev.window.event) {
@@ -383,64 +434,76 @@ bool SdlPlatform::HandleEvent(World& world, const SDL_Event& ev) {
             focused_ = true;
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
-            minimised_ = true;
+            SetMinimised(true, out);
             break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
-            minimised_ = false;
+            SetMinimised(false, out);
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_RESIZED: {
+            const int oldW = width_, oldH = height_;
             UpdateSize();
-            world.SetScreenSize(width_, height_);
+            if (width_ != oldW || height_ != oldH) out.push_back(InputEvent::MakeResize(width_, height_));
             break;
+        }
         default:
             break;
         }
-        UpdatePause(world);
+        UpdatePause(out);
         break;
     case SDL_RENDER_DEVICE_RESET:
         textures_->Clear();  // the pictures went with the device; they are made again when drawn
         break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        // A held key repeats; the game hears the press once.
+        if (ev.key.repeat == 0)
+            if (KeyCode k = KeyOf(ev.key.keysym.sym); k != KeyCode::Unknown)
+                out.push_back(InputEvent::MakeKey(k, ev.type == SDL_KEYDOWN));
+        break;
     case SDL_MOUSEMOTION:
         if (ev.motion.which != SDL_TOUCH_MOUSEID)
-            SendPointer(world, PointerEvent::Kind::Move, ToScreen(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)));
+            out.push_back(InputEvent::MakePointer(PK::Move, ToScreen(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y))));
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
-            SendPointer(world, ev.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Kind::Down : PointerEvent::Kind::Up,
-                        ToScreen(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
+            out.push_back(InputEvent::MakePointer(ev.type == SDL_MOUSEBUTTONDOWN ? PK::Down : PK::Up,
+                                                  ToScreen(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y))));
         break;
     case SDL_FINGERDOWN:
         // The first finger down owns the pointer; others are ignored until it lifts.
         if (!fingerDown_) {
             fingerDown_ = true;
             finger_ = ev.tfinger.fingerId;
-            SendPointer(world, PointerEvent::Kind::Down, FingerToScreen(ev.tfinger.x, ev.tfinger.y));
+            out.push_back(InputEvent::MakePointer(PK::Down, FingerToScreen(ev.tfinger.x, ev.tfinger.y)));
         }
         break;
     case SDL_FINGERMOTION:
         if (fingerDown_ && ev.tfinger.fingerId == finger_)
-            SendPointer(world, PointerEvent::Kind::Move, FingerToScreen(ev.tfinger.x, ev.tfinger.y));
+            out.push_back(InputEvent::MakePointer(PK::Move, FingerToScreen(ev.tfinger.x, ev.tfinger.y)));
         break;
     case SDL_FINGERUP:
         if (fingerDown_ && ev.tfinger.fingerId == finger_) {
             fingerDown_ = false;
-            SendPointer(world, PointerEvent::Kind::Up, FingerToScreen(ev.tfinger.x, ev.tfinger.y));
+            out.push_back(InputEvent::MakePointer(PK::Up, FingerToScreen(ev.tfinger.x, ev.tfinger.y)));
         }
         break;
     default:
         break;
     }
-    return !quit_;
 }
 
-bool SdlPlatform::PollEvents(World& world) {
+void SdlPlatform::PollEvents(std::vector<InputEvent>& out) {
     SDL_Event ev;
-    while (SDL_PollEvent(&ev)) HandleEvent(world, ev);
-    world.SetScreenSize(width_, height_);
-    return !quit_;
+    if (window_)  // headless, nothing can happen: no window, no events
+        while (SDL_PollEvent(&ev)) HandleEvent(ev, out);
+    // A size change the window manager made without telling (or before the
+    // first poll) still reaches the game.
+    const int oldW = width_, oldH = height_;
+    UpdateSize();
+    if (width_ != oldW || height_ != oldH) out.push_back(InputEvent::MakeResize(width_, height_));
 }
 
 void SdlPlatform::Draw(const DrawList& list) {
@@ -556,6 +619,7 @@ void SdlPlatform::Draw(const DrawList& list) {
 }
 
 void SdlPlatform::Present(const DrawList& list) {
+    if (!renderer_) return;  // a run that shows nothing
     last_ = list;  // vectors keep their capacity: no allocation once the scene settles
     presented_ = true;
     if (minimised_ && !config_.headless) {
@@ -573,6 +637,10 @@ void SdlPlatform::Present(const DrawList& list) {
 }
 
 bool SdlPlatform::ReadFrame(std::vector<std::uint8_t>& rgb, int& w, int& h) {
+    if (!renderer_) {
+        Log::Warning("This run draws no pictures");
+        return false;
+    }
     if (!presented_) {
         Log::Warning("No frame has been drawn yet");
         return false;
@@ -631,4 +699,4 @@ bool SdlPlatform::SaveScreenshot(const std::string& path) {
     return true;
 }
 
-}  // namespace engine
+}  // namespace sdl_backend

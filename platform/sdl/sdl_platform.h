@@ -1,8 +1,8 @@
-// The SDL2 backend: a resizable window (or, headless, SDL's offscreen or dummy
-// video driver with a software renderer), drawing the engine's draw list with
+// The SDL2 backend: a resizable window (or, headless, no video at all: SDL's
+// software renderer drawing into a picture in memory, or nothing), drawing the engine's draw list with
 // SDL_RenderGeometry, pictures and glyphs from SdlTextures, sound from SdlMixer
-// (silent when there is no audio device), and window, mouse and touch events
-// turned into the engine's pointer and application events.
+// (silent when there is no audio device), and window, mouse, touch and key
+// events turned into the engine's InputEvents. It knows no World.
 //
 // SDL is process-wide: at most one SdlPlatform exists at a time.
 #pragma once
@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "engine/platform.h"
-#include "engine/world.h"
 #include "platform/sdl/sdl_mixer.h"
 #include "platform/sdl/sdl_textures.h"
 
@@ -22,7 +21,7 @@ struct SDL_Renderer;
 struct SDL_Surface;
 union SDL_Event;
 
-namespace engine {
+namespace sdl_backend {
 
 struct SdlPlatformConfig {
     bool headless = false;
@@ -30,9 +29,12 @@ struct SdlPlatformConfig {
     int height = 720;
     std::string title = "Snack Stand";
     bool vsync = true;  // window only; headless never waits
+    // Headless only: false for a run that shows nothing (no screenshot), which
+    // then makes no renderer and rasterises no picture; fonts still measure text.
+    bool draw = true;
 };
 
-class SdlPlatform : public Platform {
+class SdlPlatform : public engine::Platform {
 public:
     // Null, with `error` telling why, when SDL gives no window or renderer.
     static std::unique_ptr<SdlPlatform> Create(const SdlPlatformConfig& config, std::string* error = nullptr);
@@ -40,10 +42,10 @@ public:
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
 
-    bool PollEvents(World& world) override;
-    void Present(const DrawList& list) override;
+    void PollEvents(std::vector<engine::InputEvent>& out) override;
+    void Present(const engine::DrawList& list) override;
     bool SaveScreenshot(const std::string& path) override;
-    Mixer& mixer() override;
+    engine::Mixer& mixer() override;
     int width() const override { return width_; }
     int height() const override { return height_; }
 
@@ -53,30 +55,26 @@ public:
     bool headless() const { return config_.headless; }
     bool vsync() const { return vsync_; }
     bool audioOpen() const { return sdlMixer_.isOpen(); }
-    const std::string& videoDriver() const { return videoDriver_; }
+    const std::string& videoDriver() const { return videoDriver_; }  // empty when headless: no video
+    const std::string& rendererName() const { return rendererName_; }   // empty when nothing is drawn
     SdlTextures& textures() { return *textures_; }
     SDL_Window* window() const { return window_; }  // null when drawing into a picture of our own
 
     // Reads the last presented frame as RGB bytes, rows top-down.
     bool ReadFrame(std::vector<std::uint8_t>& rgb, int& w, int& h);
-    // Handles one SDL event as PollEvents does; false once it asked to quit.
-    // For tests, which feed made-up events.
-    bool HandleEvent(World& world, const SDL_Event& event);
-
-    // Where the window's pointer and pause changes go. Unset, they go straight
-    // into the world; the app's recorder and replayer sit in between.
-    std::function<void(World&, const PointerEvent&)> pointerSink;
-    std::function<void(World&, bool paused)> pauseSink;
+    // Turns one SDL event into the game's events, as PollEvents does. For
+    // tests, which feed made-up events.
+    void HandleEvent(const SDL_Event& event, std::vector<engine::InputEvent>& out);
 
 private:
     explicit SdlPlatform(const SdlPlatformConfig& config);
     bool Init(std::string& error);
-    void Draw(const DrawList& list);
+    void Draw(const engine::DrawList& list);
     void UpdateSize();
-    Vec2 ToScreen(float windowX, float windowY) const;
-    Vec2 FingerToScreen(float x, float y) const;
-    void SendPointer(World& world, PointerEvent::Kind kind, Vec2 screen);
-    void UpdatePause(World& world);
+    engine::Vec2 ToScreen(float windowX, float windowY) const;
+    engine::Vec2 FingerToScreen(float x, float y) const;
+    void UpdatePause(std::vector<engine::InputEvent>& out);
+    void SetMinimised(bool minimised, std::vector<engine::InputEvent>& out);
 
     SdlPlatformConfig config_;
     SDL_Window* window_ = nullptr;
@@ -86,6 +84,7 @@ private:
     SdlMixer sdlMixer_;
     SilentMixer silent_;
     std::string videoDriver_;
+    std::string rendererName_;
     bool vsync_ = false;
     bool softwareRaster_ = false;  // SDL's software renderer, which needs big triangles split
     bool sdlStarted_ = false;
@@ -94,7 +93,7 @@ private:
     bool audioStarted_ = false;
     int width_ = 0, height_ = 0;
 
-    // Application state; the world hears of a change, once.
+    // Application state; the game hears of a change, once.
     bool focused_ = true;
     bool minimised_ = false;
     bool background_ = false;
@@ -105,7 +104,7 @@ private:
     bool fingerDown_ = false;
     std::int64_t finger_ = 0;
 
-    DrawList last_;            // what Present drew, for the screenshot
+    engine::DrawList last_;            // what Present drew, for the screenshot
     bool presented_ = false;
     struct Scratch;            // per-frame vertex buffer, keeps its capacity
     std::unique_ptr<Scratch> scratch_;
@@ -113,4 +112,4 @@ private:
     bool warnedGeometry_ = false;
 };
 
-}  // namespace engine
+}  // namespace sdl_backend

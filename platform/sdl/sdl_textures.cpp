@@ -12,7 +12,9 @@
 #include "engine/assets.h"
 #include "engine/log.h"
 
-namespace engine {
+namespace sdl_backend {
+
+using namespace engine;
 
 namespace {
 constexpr std::size_t kRastersPerTexture = 4;
@@ -240,4 +242,4 @@ SDL_Texture* SdlTextures::Get(const Texture& texture, float zoom) {
     return made;
 }
 
-}  // namespace engine
+}  // namespace sdl_backend

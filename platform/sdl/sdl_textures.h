@@ -18,7 +18,7 @@ struct SDL_Texture;
 struct SDL_Surface;
 typedef struct _TTF_Font TTF_Font;
 
-namespace engine {
+namespace sdl_backend {
 
 class SdlTextures {
 public:
@@ -29,7 +29,7 @@ public:
 
     // The SDL texture for `texture` drawn at `zoom` screen pixels per texture
     // pixel. Never null: a picture that can't be made is a magenta placeholder.
-    SDL_Texture* Get(const Texture& texture, float zoom);
+    SDL_Texture* Get(const engine::Texture& texture, float zoom);
     // Frees every raster and the placeholder (the fonts stay open).
     void Clear();
 
@@ -55,9 +55,9 @@ private:
         SDL_Texture* texture = nullptr;
         std::uint64_t lastUse = 0;
     };
-    SDL_Surface* Rasterise(const Texture& texture, int w, int h);
-    SDL_Surface* RasteriseSvg(const Texture& texture, int w, int h);
-    SDL_Surface* RasteriseGlyph(const Texture& texture, int h);
+    SDL_Surface* Rasterise(const engine::Texture& texture, int w, int h);
+    SDL_Surface* RasteriseSvg(const engine::Texture& texture, int w, int h);
+    SDL_Surface* RasteriseGlyph(const engine::Texture& texture, int h);
     TTF_Font* Font(const std::string& path, int pixelHeight);
     SDL_Texture* Placeholder();
     void WarnOnce(const std::string& source, const std::string& message);
@@ -67,7 +67,7 @@ private:
         std::string source;  // guards against a new texture at a freed one's address
         std::vector<Raster> rasters;
     };
-    std::map<const Texture*, Entry> rasters_;
+    std::map<const engine::Texture*, Entry> rasters_;
     std::map<std::string, TTF_Font*> fonts_;  // one open font per file; its size is set per use
     std::map<std::pair<std::string, int>, int> pointSizes_;  // (font file, pixel height) -> point size
     std::set<std::string> warned_;
@@ -77,4 +77,4 @@ private:
     std::size_t rasterisations_ = 0;
 };
 
-}  // namespace engine
+}  // namespace sdl_backend

@@ -1,0 +1,141 @@
+// The game in a browser page. The same game as the desktop window run, with
+// three differences the browser asks for:
+//  - the browser calls one frame at a time (GameLoop::Frame), paced by the
+//    display; nothing may block, so there is no loop of our own;
+//  - saved progress lives under SDL_GetPrefPath, which the page keeps in its
+//    persistent storage (IndexedDB); every saved file is copied there at once;
+//  - sound is allowed only after the player's first tap or key.
+// What the page wants to know (first frame, frame count, renderer, saves
+// stored) goes onto window.snackstand, for the loading screen and the tests.
+#include <SDL.h>
+#include <emscripten.h>
+
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/game_loop.h"
+#include "app/options.h"
+#include "engine/audio.h"
+#include "engine/gated_mixer.h"
+#include "engine/log.h"
+#include "engine/storage.h"
+#include "engine/storage_events.h"
+#include "engine/world.h"
+#include "platform/sdl/sdl_platform.h"
+#include "scenes/scenes.h"
+
+namespace {
+
+struct WebGame {
+    std::unique_ptr<engine::SdlPlatform> platform;
+    std::unique_ptr<engine::GatedMixer> mixer;
+    std::unique_ptr<engine::World> world;
+    std::unique_ptr<app::GameLoop> loop;
+};
+
+WebGame* g_game = nullptr;  // lives as long as the page
+
+double Seconds() { return emscripten_get_now() / 1000.0; }
+
+// (EM_ASM code must have no commas outside parentheses: the macro splits there.)
+void Report(const char* key, const std::string& value) {
+    EM_ASM({ (window.snackstand = window.snackstand || {})[UTF8ToString($0)] = UTF8ToString($1); }, key,
+           value.c_str());
+}
+
+void ReportNumber(const char* key, double value) {
+    EM_ASM({ (window.snackstand = window.snackstand || {})[UTF8ToString($0)] = $1; }, key, value);
+}
+
+bool SoundAllowed() { return EM_ASM_INT({ return Module.snackSoundAllowed ? 1 : 0; }) != 0; }
+
+// The page's size in CSS pixels: the window starts as big as the page.
+void PageSize(int& w, int& h) {
+    w = EM_ASM_INT({ return Math.max(1, Math.floor(window.innerWidth)); });
+    h = EM_ASM_INT({ return Math.max(1, Math.floor(window.innerHeight)); });
+}
+
+void Tick(void* arg) {
+    WebGame& g = *static_cast<WebGame*>(arg);
+    if (!g.loop->Frame()) {
+        g.loop->Finish();
+        emscripten_cancel_main_loop();
+        Report("stopped", "the game ended");
+        return;
+    }
+    const std::uint32_t frames = g.loop->framesRun();
+    if (frames == 1) {
+        ReportNumber("firstFrameMs", emscripten_get_now());
+        EM_ASM({ if (Module.snackFirstFrame) Module.snackFirstFrame(); });
+    }
+    if (frames % 10 == 0 || frames < 10) ReportNumber("frames", frames);
+}
+
+int Fail(const std::string& why) {
+    std::cerr << "snackstand: " << why << "\n";
+    Report("error", why);
+    return 1;
+}
+
+}  // namespace
+
+// The page calls this when it is hidden (another tab, the phone's home screen,
+// a reload or a closed tab) and shown again. A hidden page gets no frames, so
+// the pause - which saves the progress - is handed to the game right here.
+extern "C" EMSCRIPTEN_KEEPALIVE void snack_web_page_hidden(int hidden) {
+    if (g_game != nullptr && g_game->loop) g_game->loop->LivePause(hidden != 0);
+}
+
+int main(int argc, char** argv) {
+    // The page passes the address's ?level=N as "--level N".
+    app::ParseResult parsed = app::ParseOptions(argc - 1, argv + 1);
+    if (!parsed.ok) std::cerr << "snackstand: " << parsed.error << "; starting level " << app::kFirstLevel << "\n";
+    const int level = parsed.ok && parsed.options.level != 0 ? parsed.options.level : app::kFirstLevel;
+
+    // The page mounted its persistent storage over /libsdl before main().
+    if (char* pref = SDL_GetPrefPath("snackstand", "snackstand")) {
+        engine::Storage::SetDataDir(pref);
+        SDL_free(pref);
+        Report("prefsPath", engine::Storage::PathInDataDir("PlayerPrefs.txt"));
+    } else {
+        engine::Log::Warning(std::string("No folder for saved progress (") + SDL_GetError() +
+                             "); progress lasts until the page closes");
+    }
+    engine::StorageEvents::SetReplacedListener([](const std::string&) {
+        EM_ASM({ if (Module.snackStoreSaves) Module.snackStoreSaves(); });
+    });
+
+    static WebGame game;
+    engine::SdlPlatformConfig config;
+    PageSize(config.width, config.height);
+    std::string why;
+    game.platform = engine::SdlPlatform::Create(config, &why);
+    if (!game.platform) return Fail("can't start the game: " + why);
+    {
+        SDL_RendererInfo info{};
+        SDL_Renderer* r = game.platform->window() ? SDL_GetRenderer(game.platform->window()) : nullptr;
+        if (r != nullptr && SDL_GetRendererInfo(r, &info) == 0) Report("renderer", info.name);
+    }
+
+    game.mixer = std::make_unique<engine::GatedMixer>(game.platform->mixer(), SoundAllowed);
+    engine::Mixer::SetCurrent(game.mixer.get());
+    game.world = std::make_unique<engine::World>();
+    game.world->urlOpener = [](const std::string& url) { engine::SdlPlatform::OpenURL(url); };
+    scenes::RegisterGameScenes(*game.world);
+
+    app::LoopSettings settings;  // live frame times, no frame limit, every frame drawn
+    game.loop = std::make_unique<app::GameLoop>(*game.world, *game.platform, settings, Seconds);
+    app::GameLoop* loop = game.loop.get();
+    game.platform->pointerSink = [loop](engine::World&, const engine::PointerEvent& e) { loop->LivePointer(e); };
+    game.platform->pauseSink = [loop](engine::World&, bool paused) { loop->LivePause(paused); };
+    if (!scenes::StartLevel(*game.world, level)) return Fail("level " + std::to_string(level) + " could not be started");
+    ReportNumber("level", level);
+    g_game = &game;
+
+    // 0 frames per second: the browser's display pace. The last argument keeps
+    // main() from returning, so `game` and the stack stay as they are.
+    emscripten_set_main_loop_arg(Tick, &game, 0, 1);
+    return 0;
+}

@@ -1,0 +1,52 @@
+# The browser build (included by CMakeLists.txt under Emscripten): the SDL
+# stack from tools/web-deps.sh, and the page - snackstand.html with its .js,
+# .wasm and .data (the art, sounds and font) - in <build>/web/.
+
+find_package(SDL2 REQUIRED CONFIG)
+find_package(SDL2_image REQUIRED CONFIG)
+find_package(SDL2_ttf REQUIRED CONFIG)
+find_package(SDL2_mixer REQUIRED CONFIG)
+# Static-only installs export only the -static targets. Linking by target (a
+# full path) matters for the mixer: "-lSDL2_mixer" would switch on the port.
+add_library(snack_sdl_libs INTERFACE)
+foreach(lib SDL2_image SDL2_ttf SDL2_mixer)
+  if(TARGET ${lib}::${lib})
+    target_link_libraries(snack_sdl_libs INTERFACE ${lib}::${lib})
+  else()
+    target_link_libraries(snack_sdl_libs INTERFACE ${lib}::${lib}-static)
+  endif()
+endforeach()
+if(TARGET SDL2::SDL2)
+  target_link_libraries(snack_sdl_libs INTERFACE SDL2::SDL2)
+else()
+  target_link_libraries(snack_sdl_libs INTERFACE SDL2::SDL2-static)
+endif()
+
+# The font the game falls back on when assets/fonts has none: the page carries
+# it at the same path, so the game finds it as on the desktop.
+set(SNACK_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+
+function(snack_add_web_game)
+  set(web ${CMAKE_SOURCE_DIR}/web)
+  file(GLOB web_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/web_*.cpp ${CMAKE_SOURCE_DIR}/platform/sdl/web_*.cpp)
+  file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+  add_executable(snackstand ${web_sources})
+  target_link_libraries(snackstand PRIVATE snack_app)
+  # EM_ASM's JavaScript names its arguments $0, $1, ...
+  target_compile_options(snackstand PRIVATE -Wno-dollar-in-identifier-extension)
+  set_target_properties(snackstand PROPERTIES SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/web)
+  target_link_options(snackstand PRIVATE
+    -sUSE_SDL=0                # no SDL1 JS library standing in for a missing symbol
+    -sALLOW_MEMORY_GROWTH=1
+    -sMINIFY_HTML=0            # emcc 3.1.6 calls an HTML minifier Debian does not have
+    # Helpers SDL2's JavaScript calls without declaring them (the port adds them).
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web}/sdl2-js-deps.txt"
+    "-sEXPORTED_FUNCTIONS=_main,_snack_web_page_hidden"
+    -lidbfs.js
+    "SHELL:--pre-js ${web}/pre.js"
+    "SHELL:--shell-file ${web}/shell.html"
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+    "SHELL:--preload-file ${SNACK_WEB_FONT}@${SNACK_WEB_FONT}")
+  set_property(TARGET snackstand APPEND PROPERTY LINK_DEPENDS
+    ${web}/shell.html ${web}/pre.js ${web}/sdl2-js-deps.txt ${asset_files})
+endfunction()

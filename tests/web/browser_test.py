@@ -1,0 +1,275 @@
+#!/usr/bin/env python3
+"""The browser build in headless Chromium: serves the page on 127.0.0.1, opens
+it, waits for the game's first frame, checks the picture is the kitchen and not
+an empty page, taps the sound button and checks the scene changed, reloads and
+checks the new sound setting was kept, then reopens the browser on the same
+profile and checks it once more.
+
+    /usr/bin/python3 tests/web/browser_test.py SITE_FOLDER [--out DIR] [--chromium PATH]
+
+SITE_FOLDER holds snackstand.html with its .js, .wasm and .data (build-web/web).
+Screenshots, the browser's console and a summary go to --out. Exits 1 when a
+check fails, 2 when the browser or the page cannot be started.
+Needs Debian's chromium, python3-websocket and python3-pil."""
+
+import argparse
+import base64
+import functools
+import http.server
+import json
+import os
+import shutil
+import socket
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import urllib.request
+
+import websocket  # python3-websocket
+from PIL import Image, ImageChops, ImageStat  # python3-pil
+
+WIDTH, HEIGHT = 1280, 720
+
+
+class PageError(Exception):
+    pass
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def serve(folder):
+    class Quiet(http.server.SimpleHTTPRequestHandler):
+        extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm"}
+
+        def log_message(self, *args):
+            pass
+
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Quiet, directory=folder))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+class Browser:
+    """Headless Chromium driven over the DevTools protocol."""
+
+    def __init__(self, chromium, profile, log_path):
+        self.port = free_port()
+        flags = [
+            chromium, "--headless=new", "--disable-gpu", "--enable-unsafe-swiftshader",
+            "--no-first-run", "--no-default-browser-check", "--disable-background-networking",
+            "--disable-component-update", "--disable-sync", "--disable-quic",
+            f"--window-size={WIDTH},{HEIGHT}", f"--remote-debugging-port={self.port}",
+            "--remote-debugging-address=127.0.0.1", f"--user-data-dir={profile}", "about:blank",
+        ]
+        if hasattr(os, "geteuid") and os.geteuid() == 0:
+            flags.insert(1, "--no-sandbox")  # Chromium will not start as root otherwise
+        self.log = open(log_path, "a")
+        self.proc = subprocess.Popen(flags, stdout=subprocess.DEVNULL, stderr=self.log)
+        deadline = time.time() + 30
+        while True:
+            try:
+                targets = json.load(urllib.request.urlopen(f"http://127.0.0.1:{self.port}/json/list", timeout=2))
+                page = next(t for t in targets if t["type"] == "page")
+                break
+            except Exception:
+                if time.time() > deadline or self.proc.poll() is not None:
+                    self.close()
+                    raise PageError("Chromium did not start (see its log)")
+                time.sleep(0.1)
+        self.ws = websocket.create_connection(page["webSocketDebuggerUrl"], timeout=30)
+        self.seq = 0
+        self.console = []
+        self.call("Page.enable")
+        self.call("Runtime.enable")
+        self.call("Emulation.setDeviceMetricsOverride", width=WIDTH, height=HEIGHT, deviceScaleFactor=1, mobile=False)
+
+    def call(self, method, **params):
+        self.seq += 1
+        self.ws.send(json.dumps({"id": self.seq, "method": method, "params": params}))
+        while True:
+            msg = json.loads(self.ws.recv())
+            if msg.get("method") == "Runtime.consoleAPICalled":
+                args = msg["params"].get("args", [])
+                self.console.append(" ".join(str(a.get("value", a.get("description", ""))) for a in args))
+            elif msg.get("method") == "Runtime.exceptionThrown":
+                self.console.append("exception: " + json.dumps(msg["params"]["exceptionDetails"])[:500])
+            if msg.get("id") == self.seq:
+                if "error" in msg:
+                    raise PageError(f"{method}: {msg['error']}")
+                return msg.get("result", {})
+
+    def evaluate(self, expression):
+        r = self.call("Runtime.evaluate", expression=expression, returnByValue=True, awaitPromise=True)
+        return r.get("result", {}).get("value")
+
+    def state(self):
+        return json.loads(self.evaluate("JSON.stringify(window.snackstand || {})") or "{}")
+
+    def wait_for(self, what, predicate, seconds):
+        end = time.time() + seconds
+        while True:
+            s = self.state()
+            if s.get("error"):
+                raise PageError(f"the page reports an error while waiting for {what}: {s['error']}")
+            if predicate(s):
+                return s
+            if time.time() > end:
+                raise PageError(f"timed out waiting for {what}; page state {json.dumps(s)}")
+            time.sleep(0.05)
+
+    def screenshot(self, path):
+        data = self.call("Page.captureScreenshot", format="png")["data"]
+        with open(path, "wb") as f:
+            f.write(base64.b64decode(data))
+        return Image.open(path).convert("RGB")
+
+    def tap(self, x, y):
+        # A touch, as on a phone: the game takes the first finger as its pointer.
+        point = [{"x": x, "y": y, "id": 1}]
+        self.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=point)
+        self.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+    def click(self, x, y):
+        for kind in ("mousePressed", "mouseReleased"):
+            self.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", clickCount=1)
+
+    def close(self):
+        # Browser.close lets Chromium shut down cleanly, so IndexedDB reaches the disk.
+        try:
+            info = json.load(urllib.request.urlopen(f"http://127.0.0.1:{self.port}/json/version", timeout=2))
+            ws = websocket.create_connection(info["webSocketDebuggerUrl"], timeout=5)
+            ws.send(json.dumps({"id": 1, "method": "Browser.close"}))
+            ws.close()
+        except Exception:
+            self.proc.terminate()
+        try:
+            self.proc.wait(20)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+        self.log.close()
+
+
+def frames_after(n):
+    return lambda s: s.get("frames", 0) >= n
+
+
+def region(img, box):
+    return img.crop(box)
+
+
+def difference(a, b):
+    """Mean absolute difference per channel, 0..255."""
+    return sum(ImageStat.Stat(ImageChops.difference(a, b)).mean) / 3
+
+
+def colourful(img):
+    """Distinct colours in the picture, and the share of the most common one."""
+    small = img.resize((320, 180))
+    colours = small.getcolors(maxcolors=320 * 180)
+    top = max(count for count, _ in colours)
+    return len(colours), top / (320 * 180)
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    ap.add_argument("site")
+    ap.add_argument("--out", default="build-web/browser-test")
+    ap.add_argument("--chromium", default=os.environ.get("SNACK_CHROMIUM") or shutil.which("chromium")
+                    or shutil.which("chromium-browser") or "chromium")
+    args = ap.parse_args()
+    if not os.path.isfile(os.path.join(args.site, "snackstand.html")):
+        print(f"browser test: no snackstand.html in {args.site}; build the page first", file=sys.stderr)
+        return 2
+    os.makedirs(args.out, exist_ok=True)
+    server = serve(args.site)
+    url = f"http://127.0.0.1:{server.server_address[1]}/snackstand.html"
+    profile = tempfile.mkdtemp(prefix="snackstand-browser-")
+    log = os.path.join(args.out, "chromium.log")
+    checks, facts = {}, {"url": url}
+    browser = None
+
+    def check(name, ok, detail=""):
+        checks[name] = bool(ok)
+        print(f"  {'ok  ' if ok else 'FAIL'} {name}{': ' + detail if detail else ''}")
+
+    try:
+        browser = Browser(args.chromium, profile, log)
+        t0 = time.time()
+        browser.call("Page.navigate", url=url)
+        s = browser.wait_for("the first frame", lambda s: "firstFrameMs" in s, 60)
+        facts["first frame (s after navigating)"] = round(time.time() - t0, 2)
+        facts["first frame (ms on the page's clock)"] = round(s["firstFrameMs"] - s.get("pageStartMs", 0))
+        facts["renderer"] = s.get("renderer")
+        s = browser.wait_for("30 frames", frames_after(30), 20)
+        before = browser.screenshot(os.path.join(args.out, "1-first-frames.png"))
+
+        colours, top = colourful(before)
+        check("the kitchen is drawn, not an empty page", colours > 40 and top < 0.6,
+              f"{colours} colours, the commonest covers {top:.0%}")
+        hidden = browser.evaluate("document.getElementById('loading').classList.contains('done')")
+        check("the loading screen is gone", hidden)
+        prefs_path = browser.evaluate("window.snackstand.prefsPath || ''")
+        prefs_before = browser.evaluate(f"(function(){{try{{return FS.readFile('{prefs_path}',{{encoding:'utf8'}})}}catch(e){{return ''}}}})()")
+
+        # The sound button sits at the bottom in the middle: tapping it turns the
+        # music off (its picture changes) and the choice is saved.
+        button = (WIDTH // 2, HEIGHT - 40)
+        box = (button[0] - 70, button[1] - 40, button[0] + 70, HEIGHT)
+        stored = s.get("savesStored", 0)
+        browser.tap(*button)
+        s = browser.wait_for("frames after the tap", frames_after(s.get("frames", 0) + 20), 10)
+        after = browser.screenshot(os.path.join(args.out, "2-after-tap.png"))
+        changed = difference(region(before, box), region(after, box))
+        check("the tap changed the sound button", changed > 4, f"mean difference {changed:.1f}")
+        check("sound is allowed after the tap", s.get("soundAllowed") is True)
+
+        # Hiding the page pauses the game, which saves; the save counts once it
+        # is in the browser's storage.
+        browser.evaluate("Module._snack_web_page_hidden(1)")
+        s = browser.wait_for("the save to reach the browser's storage",
+                             lambda s: s.get("savesStored", 0) > stored and not s.get("storing"), 10)
+        browser.evaluate("Module._snack_web_page_hidden(0)")
+        prefs_after = browser.evaluate(f"FS.readFile('{prefs_path}',{{encoding:'utf8'}})")
+        check("the saved file changed", prefs_after and prefs_after != prefs_before)
+
+        for attempt, (name, reopen) in enumerate((("reload", False), ("browser restart", True)), start=3):
+            if reopen:
+                browser.close()
+                browser = Browser(args.chromium, profile, log)
+                browser.call("Page.navigate", url=url)
+            else:
+                browser.call("Page.reload", ignoreCache=True)
+                time.sleep(0.2)
+            s = browser.wait_for(f"the first frame after the {name}", lambda s: "firstFrameMs" in s, 60)
+            s = browser.wait_for("30 frames", frames_after(30), 20)
+            shot = browser.screenshot(os.path.join(args.out, f"{attempt}-after-{name.replace(' ', '-')}.png"))
+            kept = browser.evaluate(f"(function(){{try{{return FS.readFile('{prefs_path}',{{encoding:'utf8'}})}}catch(e){{return ''}}}})()")
+            check(f"the saved file survived the {name}", kept == prefs_after)
+            same = difference(region(shot, box), region(after, box))
+            check(f"the sound button kept its setting after the {name}", same < 4, f"mean difference {same:.1f}")
+    except PageError as e:
+        print(f"browser test: {e}", file=sys.stderr)
+        checks["the page ran"] = False
+    finally:
+        if browser is not None:
+            with open(os.path.join(args.out, "console.txt"), "w") as f:
+                f.write("\n".join(browser.console) + "\n")
+            browser.close()
+        server.shutdown()
+        shutil.rmtree(profile, ignore_errors=True)
+    facts["checks"] = checks
+    with open(os.path.join(args.out, "summary.json"), "w") as f:
+        json.dump(facts, f, indent=2)
+    print(json.dumps(facts))
+    return 0 if checks and all(checks.values()) else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

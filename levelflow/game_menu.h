@@ -95,6 +95,8 @@ public:
     void OnLateUpdate() override;
     void OnGui(engine::Gui& gui) override;
     void OnAppPause(bool paused) override;
+    // "OnBack" (Escape, a phone's back button) opens and closes the pause menu.
+    bool OnMessage(std::string_view name) override;
     void OnDestroyed() override;
 
     // Scene name of a pending scene value; empty for none.

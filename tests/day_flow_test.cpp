@@ -357,15 +357,21 @@ TEST(DayFlow, TheHeight1080WithoutAClockGivesTwoHundredPixelButtons) {
     EXPECT_EQ(GameMenu::sizeButtonGame, 200);
 }
 
-TEST(DayFlow, EscOpensAndClosesThePauseMenu) {
+TEST(DayFlow, TheBackKeyOpensAndClosesThePauseMenuButNotADayEndScreen) {
     Day day(2);
     day.Start();
-    day.Menu()->TogglePauseMenu();
+    day.world.Broadcast("OnBack");
     EXPECT_TRUE(day.Menu()->isShowLevelMenu);
     EXPECT_EQ(day.world.clock().timeScale, 0);
-    day.Menu()->TogglePauseMenu();
+    day.world.Broadcast("OnBack");
     EXPECT_FALSE(day.Menu()->isShowLevelMenu);
     EXPECT_EQ(day.world.clock().timeScale, 1);
+    EXPECT_FALSE(day.Clock()->isPaused());
+
+    day.EndDay(0);
+    ASSERT_EQ(day.Menu()->menuTyte, MenuType::GameOverMenu);
+    day.world.Broadcast("OnBack");
+    EXPECT_TRUE(day.Menu()->isShowLevelMenu) << "the day is over; only its buttons lead on";
 }
 
 }  // namespace

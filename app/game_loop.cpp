@@ -1,8 +1,37 @@
 #include "app/game_loop.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace app {
+
+namespace {
+
+template <class T>
+bool SameBytes(const std::vector<T>& a, const std::vector<T>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+}  // namespace
+
+bool SameDrawing(const engine::DrawList& a, const engine::DrawList& b) {
+    if (a.screenWidth != b.screenWidth || a.screenHeight != b.screenHeight) return false;
+    if (a.views.size() != b.views.size() || a.commands.size() != b.commands.size()) return false;
+    for (std::size_t i = 0; i < a.views.size(); ++i) {
+        const engine::CameraView &x = a.views[i], &y = b.views[i];
+        if (!(x.position == y.position) || x.orthographicSize != y.orthographicSize || !(x.background == y.background) ||
+            x.firstCommand != y.firstCommand || x.commandCount != y.commandCount)
+            return false;
+    }
+    for (std::size_t i = 0; i < a.commands.size(); ++i) {
+        const engine::DrawCommand &x = a.commands[i], &y = b.commands[i];
+        if (x.texture != y.texture || !(x.color == y.color) || x.firstVertex != y.firstVertex ||
+            x.vertexCount != y.vertexCount || x.firstIndex != y.firstIndex || x.indexCount != y.indexCount)
+            return false;
+    }
+    static_assert(sizeof(engine::DrawVertex) == 4 * sizeof(float), "vertices compared as bytes have no padding");
+    return SameBytes(a.vertices, b.vertices) && SameBytes(a.indices, b.indices);
+}
 
 GameLoop::GameLoop(engine::World& world, engine::Platform& platform, LoopSettings settings,
                    std::function<double()> wallClock)
@@ -70,7 +99,7 @@ void GameLoop::Apply(const engine::InputEvent& e) {
     }
 }
 
-void GameLoop::ApplyLive(const engine::InputEvent& e) {
+void GameLoop::Live(const engine::InputEvent& e) {
     using Kind = engine::InputEvent::Kind;
     if (replaying()) {
         // The recording alone drives the game; closing the window still ends it.
@@ -105,7 +134,7 @@ bool GameLoop::Frame() {
     if (Over()) return false;
     events_.clear();
     platform_.PollEvents(events_);
-    for (const engine::InputEvent& e : events_) ApplyLive(e);
+    for (const engine::InputEvent& e : events_) Live(e);
     if (closed_) return false;
 
     const bool fromRecording = replaying();
@@ -152,13 +181,27 @@ bool GameLoop::Frame() {
     }
     if (!settings_.drawLastFrameOnly || Over()) {
         engine::BuildDrawList(world_, drawList_);
-        platform_.Present(drawList_);
+        if (!presentedAny_ || !SameDrawing(drawList_, presented_)) {
+            platform_.Present(drawList_);
+            presented_ = drawList_;  // keeps its capacity: no allocation once the scene settles
+            presentedAny_ = true;
+            ++framesPresented_;
+        }
     }
     return true;
 }
 
 void GameLoop::Run() {
+    const bool paced = !settings_.fixedStep && wallClock_;
+    double due = paced ? wallClock_() : 0;
     while (Frame()) {
+        if (!paced) continue;
+        due += kFrameInterval;
+        const double now = wallClock_();
+        if (due < now - kFrameInterval)
+            due = now;  // far behind (a stall): go on from now rather than rush
+        else if (due > now)
+            platform_.WaitForEvents(due - now);
     }
     Finish();
 }

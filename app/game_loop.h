@@ -27,6 +27,12 @@ namespace app {
 
 constexpr float kFixedFrameTime = 1.0f / 60.0f;
 constexpr float kMaxFrameTime = 0.1f;
+// A window run shows at most this many frames a second and rests in between.
+constexpr double kFrameInterval = 1.0 / 60.0;
+
+// True when two draw lists draw the very same picture (the objects' names,
+// which only label the commands, do not count).
+bool SameDrawing(const engine::DrawList& a, const engine::DrawList& b);
 
 struct LoopSettings {
     bool fixedStep = false;  // headless: kFixedFrameTime every frame
@@ -53,13 +59,21 @@ public:
     // window run goes on with live input.
     void Replay(const Recording* recording);
 
-    // Advances one frame. False, without stepping, when the run is over.
+    // Advances one frame. False, without stepping, when the run is over. A
+    // frame that looks the same as the last one shown is not presented again.
+    // Never waits: a browser calls it once per animation frame.
     bool Frame();
-    // Runs frames until the run is over, then Finish().
+    // Runs frames until the run is over, then Finish(). A window run rests
+    // between frames (until the next frame is due or input arrives).
     void Run();
     // Ends the run: tells the game the application quits (unless a quit event
     // already did), then runs the quit hook. Safe to call twice.
     void Finish();
+
+    // An outside happening that comes from elsewhere than the platform's poll
+    // (a browser page hidden while it gets no frames): applied at once and
+    // recorded like the rest. Dropped during a replay, except a quit.
+    void Live(const engine::InputEvent& e);
 
     // Runs once when the run ends normally (window closed, game quit, frame
     // limit or recording over), whatever scene is loaded: the app saves the
@@ -67,6 +81,7 @@ public:
     std::function<void()> quitHook;
 
     std::uint32_t framesRun() const { return framesRun_; }
+    std::uint32_t framesPresented() const { return framesPresented_; }
     double realtime() const { return realtime_; }
     bool replaying() const { return replay_ != nullptr && replayFrame_ < replay_->frames.size(); }
     bool closed() const { return closed_; }
@@ -75,7 +90,6 @@ public:
 private:
     bool Over() const;
     void ApplyReplayInput(std::uint32_t frame);
-    void ApplyLive(const engine::InputEvent& e);
     void Apply(const engine::InputEvent& e);
     void SendQuit();
 
@@ -101,6 +115,9 @@ private:
     bool finished_ = false;
     bool quitSent_ = false;
     engine::DrawList drawList_;
+    engine::DrawList presented_;  // what the platform shows now
+    bool presentedAny_ = false;
+    std::uint32_t framesPresented_ = 0;
 };
 
 }  // namespace app

@@ -143,7 +143,8 @@ std::string Usage() {
            "  --data-dir DIR       keep saved progress in DIR instead of the default folder\n"
            "  --help               show this help\n"
            "\n"
-           "  progress             print the saved progress: levels, stars, shop, currencies\n"
+           "  progress             print the saved progress (levels, stars, shop, currencies) and\n"
+           "                       what the next start would do with it; only reads\n"
            "\n"
            "Without a display (no DISPLAY or WAYLAND_DISPLAY) the game runs headless and,\n"
            "unless --screenshot is given, writes its last frame to snackstand-headless.png.\n";

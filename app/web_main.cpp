@@ -17,6 +17,7 @@
 
 #include "app/game_loop.h"
 #include "app/options.h"
+#include "app/page_platform.h"
 #include "engine/audio.h"
 #include "engine/gated_mixer.h"
 #include "engine/log.h"
@@ -24,12 +25,14 @@
 #include "engine/storage_events.h"
 #include "engine/world.h"
 #include "platform/sdl/sdl_platform.h"
+#include "progress/parser.h"
 #include "scenes/scenes.h"
 
 namespace {
 
 struct WebGame {
-    std::unique_ptr<engine::SdlPlatform> platform;
+    std::unique_ptr<sdl_backend::SdlPlatform> platform;
+    std::unique_ptr<app::PagePlatform> page;
     std::unique_ptr<engine::GatedMixer> mixer;
     std::unique_ptr<engine::World> world;
     std::unique_ptr<app::GameLoop> loop;
@@ -83,9 +86,11 @@ int Fail(const std::string& why) {
 
 // The page calls this when it is hidden (another tab, the phone's home screen,
 // a reload or a closed tab) and shown again. A hidden page gets no frames, so
-// the pause - which saves the progress - is handed to the game right here.
+// one frame runs right here: the game hears the pause, and saves, at once.
 extern "C" EMSCRIPTEN_KEEPALIVE void snack_web_page_hidden(int hidden) {
-    if (g_game != nullptr && g_game->loop) g_game->loop->LivePause(hidden != 0);
+    if (g_game == nullptr || !g_game->loop) return;
+    g_game->page->SetHidden(hidden != 0);
+    if (hidden != 0) g_game->loop->Frame();
 }
 
 int main(int argc, char** argv) {
@@ -103,15 +108,15 @@ int main(int argc, char** argv) {
         engine::Log::Warning(std::string("No folder for saved progress (") + SDL_GetError() +
                              "); progress lasts until the page closes");
     }
-    engine::StorageEvents::SetReplacedListener([](const std::string&) {
-        EM_ASM({ if (Module.snackStoreSaves) Module.snackStoreSaves(); });
+    engine::StorageEvents::SetReplacedListener([](const std::string& path) {
+        EM_ASM({ if (Module.snackStoreSaves) Module.snackStoreSaves(UTF8ToString($0)); }, path.c_str());
     });
 
     static WebGame game;
-    engine::SdlPlatformConfig config;
+    sdl_backend::SdlPlatformConfig config;
     PageSize(config.width, config.height);
     std::string why;
-    game.platform = engine::SdlPlatform::Create(config, &why);
+    game.platform = sdl_backend::SdlPlatform::Create(config, &why);
     if (!game.platform) return Fail("can't start the game: " + why);
     {
         SDL_RendererInfo info{};
@@ -122,14 +127,13 @@ int main(int argc, char** argv) {
     game.mixer = std::make_unique<engine::GatedMixer>(game.platform->mixer(), SoundAllowed);
     engine::Mixer::SetCurrent(game.mixer.get());
     game.world = std::make_unique<engine::World>();
-    game.world->urlOpener = [](const std::string& url) { engine::SdlPlatform::OpenURL(url); };
+    game.world->urlOpener = [](const std::string& url) { sdl_backend::SdlPlatform::OpenURL(url); };
     scenes::RegisterGameScenes(*game.world);
 
+    game.page = std::make_unique<app::PagePlatform>(*game.platform);
     app::LoopSettings settings;  // live frame times, no frame limit, every frame drawn
-    game.loop = std::make_unique<app::GameLoop>(*game.world, *game.platform, settings, Seconds);
-    app::GameLoop* loop = game.loop.get();
-    game.platform->pointerSink = [loop](engine::World&, const engine::PointerEvent& e) { loop->LivePointer(e); };
-    game.platform->pauseSink = [loop](engine::World&, bool paused) { loop->LivePause(paused); };
+    game.loop = std::make_unique<app::GameLoop>(*game.world, *game.page, settings, Seconds);
+    game.loop->quitHook = [] { Parser::Flush(); };
     if (!scenes::StartLevel(*game.world, level)) return Fail("level " + std::to_string(level) + " could not be started");
     ReportNumber("level", level);
     g_game = &game;

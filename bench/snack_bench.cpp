@@ -292,6 +292,29 @@ void StartToFirstFrame(benchmark::State& state, bool window) {
     state.counters["vs_200ms_ratio"] = total / runs / kStartTarget;
 }
 
+// The peak resident size of a finished run in MB, as GNU time reports it: a
+// child started from this program inherits this program's size as its own
+// peak until it execs, so the run is started by a small program in between.
+double PeakMb(std::vector<std::string> args, const std::string& dir) {
+    const std::string report = dir + "/peak.txt";
+    args.insert(args.begin(), {"/usr/bin/time", "-q", "-f", "%M", "-o", report, GameBinary()});
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    Child c;
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    if (posix_spawn(&c.pid, argv[0], &fa, nullptr, argv.data(), environ) != 0) c.pid = -1;
+    posix_spawn_file_actions_destroy(&fa);
+    if (!Wait(c)) return -1;
+    std::ifstream in(report);
+    double kb = -1;
+    in >> kb;
+    return kb < 0 ? -1 : kb / 1024.0;
+}
+
 void PeakMemory(benchmark::State& state, bool window) {
     if (window && !HaveDisplay()) {
         state.SkipWithError("no display (run under xvfb-run -a)");
@@ -304,12 +327,11 @@ void PeakMemory(benchmark::State& state, bool window) {
     else args.insert(args.end(), {"--frames", "600"});
     double peakMb = 0;
     for (auto _ : state) {
-        Child c = Spawn(args);
-        if (!Wait(c)) {
-            state.SkipWithError("the game did not run");
+        peakMb = PeakMb(args, data);
+        if (peakMb < 0) {
+            state.SkipWithError("the game did not run (or /usr/bin/time is missing)");
             return;
         }
-        peakMb = static_cast<double>(c.usage.ru_maxrss) / 1024.0;
     }
     const double target = window ? 60 : 25;
     state.counters["peak_MB"] = peakMb;

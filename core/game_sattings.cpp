@@ -1,6 +1,7 @@
 #include "core/game_sattings.h"
 
 #include "analytics/face_book_main.h"
+#include "core/services.h"
 #include "engine/log.h"
 #include "engine/world.h"
 #include "progress/account_controller.h"
@@ -92,11 +93,36 @@ void GameSattings::LoadingLevel() {
 
     if (engine::GameObject* goal = w.FindWithTag("LevelSalesGoal")) {
         std::string text = std::to_string(levelData.LevelSalesGoal()) + "$";
-        if (SetGoalLabel) SetGoalLabel(*goal, text);
+        if (Services().SetGoalLabel) Services().SetGoalLabel(*goal, text);
     }
 
     if (engine::GameObject* menu = w.FindWithTag("_GameMenu"))
-        if (StartLevelMenu) StartLevelMenu(*menu);
+        if (Services().StartLevelMenu) Services().StartLevelMenu(*menu);
+}
+
+void GameSattings::ResetStatics() {
+    level = 0;
+    levelOrderItems = {};
+    levelData = {};
+    accountController.reset();
+    MoneysGOs.clear();
+    isStop = false;
+    MenuState = ::MenuState::StartMenu;
+    TimeOutLevel = 120;
+    StartTimeOut = 3.0f;
+    NormDeltaTime = 0.015f;
+    EnergyTimeOut = 1.0f;
+    AddEnergyOfTimeoute = 2;
+    AddEnergyOfDay = 100;
+    Energy = 0;
+    ClickRollsToTraining = "Click on the roll";
+    ClickSausagesToTraining = "Click on the sausage";
+    MoveSausageToTraining = "Drag on the sausage roll";
+    WiteToTraining = "Wait";
+    MoveToPeopleToTraining = "Drag the HotDog on the client";
+    ManyBackToTraining = "Take the money";
+    UnlockIsland = "You are missing{0}only {2}@ to{1}open the island";
+    instance_ = nullptr;
 }
 
 void GameSattings::OnCreate() {

@@ -56,6 +56,10 @@ public:
     static void SetLevel(int _level);
     void LoadingLevel();
 
+    // Puts every static of the run above back to its start value and forgets
+    // the live settings object (see ResetRun()).
+    static void ResetStatics();
+
     // The live settings object, if any.
     static GameSattings* Instance() { return instance_.get(); }
 
@@ -74,12 +78,6 @@ public:
     static const std::vector<RemovalRule>& RemovalRules();
     // Tags the level's menu does not use, in removal order.
     static std::vector<std::string> UnusedEquipment(const ::LevelOrderItems& items);
-
-    // Sets the text of the goal label; installed by the bitmap text (the label
-    // is a FontMy). Without it the goal is only logged.
-    static inline void (*SetGoalLabel)(engine::GameObject& label, const std::string& text) = nullptr;
-    // Starts the in-level menu's start card; installed by the in-level menu.
-    static inline void (*StartLevelMenu)(engine::GameObject& menu) = nullptr;
 
 private:
     static inline engine::Ref<GameSattings> instance_;

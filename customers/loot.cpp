@@ -1,7 +1,6 @@
 #include "customers/loot.h"
 
 #include "audio/audio_sound.h"
-#include "customers/loot_tween.h"
 #include "engine/world.h"
 #include "core/game_sattings.h"
 #include "presentation/font_my.h"
@@ -25,11 +24,6 @@ void LootController::ShowLikeLoot(engine::Vec3 position) {
     info->tarrgets = points;
 }
 
-LootTween* LootInformer::Tween() {
-    auto* tween = gameObject().GetComponent<LootTween>();
-    return tween ? tween : gameObject().AddComponent<LootTween>();
-}
-
 void LootInformer::OnStart() {
     MouseUp();
     AuS = gameObject().AddComponent<engine::AudioSource>();
@@ -39,41 +33,41 @@ void LootInformer::OnStart() {
     gameObject().AddComponent<AudioSound>();
 }
 
+bool LootInformer::OnMessage(std::string_view name) {
+    const bool handled = OnPause::OnMessage(name);
+    if (handled) world().tweens().SetPaused(gameObject(), paused);
+    return handled;
+}
+
 void LootInformer::MouseUp() {
-    LootTween* tween = Tween();
+    engine::Tweens& tweens = world().tweens();
+    engine::GameObject& self = gameObject();
     const float half = lobTime * 0.5f;
-    tween->MoveBy({0, lobHeight, 0}, half, 0, LootEase::QuadOut);
-    tween->MoveBy({0, -lobHeight, 0}, half, half, LootEase::CubicIn);
+    tweens.MoveBy(self, {0, lobHeight, 0}, half, engine::EaseType::EaseOutQuad);
+    tweens.MoveBy(self, {0, -lobHeight, 0}, half, engine::EaseType::EaseInCubic, half);
     if (!tarrgets.empty()) {
         // The last spot only when it is the only one.
         const int n = static_cast<int>(tarrgets.size()) - 1;
         const int index = rundom ? rundom->Next(n) : 0;
         if (const engine::ObjRef& spot = tarrgets[static_cast<std::size_t>(index)]) {
-            const float dx = spot->position().x - gameObject().position().x;
-            tween->MoveBy({dx, 0, 0}, lobTime, 0, LootEase::Linear);
+            const float dx = spot->position().x - self.position().x;
+            tweens.MoveBy(self, {dx, 0, 0}, lobTime, engine::EaseType::Linear);
         }
     }
-    tween->Punch({0, jumpHeight, 0}, 1, lobTime);
+    tweens.PunchPosition(self, {0, jumpHeight, 0}, 1, lobTime);
 }
 
 void LootInformer::OnPointerDown() {
     // One pickup per token: later taps during its flight change nothing.
-    if (Type != LootType::Like || paused || pickupIn_ >= 0) return;
-    LootTween* tween = Tween();
+    if (Type != LootType::Like || paused || pickingUp_) return;
+    pickingUp_ = true;
+    engine::Tweens& tweens = world().tweens();
+    engine::GameObject& self = gameObject();
     // Straight to the counter from wherever it is, throw or no throw.
-    tween->StopAll();
-    tween->MoveTo(menuLikePos, lobTime * 0.5f, 0, LootEase::CubicIn);
-    pickupIn_ = lobTime * 0.5f;
+    tweens.StopAll(self);
+    tweens.MoveTo(self, menuLikePos, lobTime * 0.5f, engine::EaseType::EaseInCubic, 0, engine::AxesXY);
+    tweens.Invoke(self, lobTime * 0.5f, [this] { KellLike(); });
     if (AuS && !AuS->isPlaying()) AuS->Play();
-}
-
-void LootInformer::update() {
-    if (pickupIn_ < 0) return;
-    pickupIn_ -= deltaTime();
-    if (pickupIn_ <= 0) {
-        pickupIn_ = -1;
-        KellLike();
-    }
 }
 
 void LootInformer::KellLike() {

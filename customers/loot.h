@@ -11,9 +11,8 @@
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/random.h"
+#include "engine/tween.h"
 #include "kitchen/on_pause.h"
-
-class LootTween;
 
 class LootInformer : public OnPause {
 public:
@@ -32,12 +31,12 @@ public:
     void KellLike();
 
     void OnStart() override;
-    void update() override;
     void OnPointerDown() override;
+    // Its moves stop and go on with the game.
+    bool OnMessage(std::string_view name) override;
 
 private:
-    LootTween* Tween();
-    float pickupIn_ = -1;  // seconds until KellLike, < 0 when none is due
+    bool pickingUp_ = false;
 };
 
 class LootController : public engine::Behaviour {

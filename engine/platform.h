@@ -17,8 +17,13 @@ public:
     // minimise, keys, quit), in order. The backend tells the game nothing any
     // other way.
     virtual void PollEvents(std::vector<InputEvent>& out) = 0;
-    // Draws the frame's list and shows it.
+    // Draws the frame's list and shows it. The game loop calls it only when the
+    // list differs from the last one presented; the backend shows that one again
+    // when its window needs it (uncovered, resized).
     virtual void Present(const DrawList& list) = 0;
+    // Rests up to `seconds`, or until input arrives, whichever comes first.
+    // Backends without a window return at once.
+    virtual void WaitForEvents(double /*seconds*/) {}
     // Writes the last presented frame as a PNG; false (and a logged reason) on failure.
     virtual bool SaveScreenshot(const std::string& path) = 0;
     virtual Mixer& mixer() = 0;

@@ -2,6 +2,7 @@
 
 #include "audio/audio_sound.h"
 #include "core/game_sattings.h"
+#include "core/services.h"
 #include "engine/world.h"
 #include "progress/account_controller.h"
 
@@ -22,7 +23,7 @@ void Trash::ShowText(int minus) {
     if (textPref) {
         const engine::Vec3 p = gameObject().position();
         engine::GameObject* text = world().Instantiate(textPref, {p.x, p.y + 2, -10});
-        if (text && SetTextStr) SetTextStr(*text, ChargeText(minus));
+        if (text && Services().SetTrashText) Services().SetTrashText(*text, ChargeText(minus));
     }
     if (ThrowClip && AudioSource) AudioSource->PlayOneShot(ThrowClip);
     if (AccountController* account = GameSattings::AccountController()) account->AddMony(-minus);

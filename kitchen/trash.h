@@ -1,7 +1,6 @@
 // The trash can: a drop target that counts as entered while the pointer is
 // over it, and that shows and books the charge for a thrown-away item.
 #pragma once
-#include <functional>
 #include <string>
 
 #include "engine/audio.h"
@@ -13,9 +12,7 @@ public:
     bool IsMouseEnter = false;
     // The floating charge text (from the scene data); none means no text is shown.
     engine::TemplateRef textPref;
-    // Writes a text into an object made from textPref (the scene installs the
-    // bitmap text's setter). Without it the text object is made but left as built.
-    static inline std::function<void(engine::GameObject& text, const std::string& str)> SetTextStr;
+    // The text is written through Services().SetTrashText.
 
     // Played when something is thrown away (optional, from the scene data).
     engine::ClipRef ThrowClip;

@@ -29,8 +29,20 @@ engine::MaterialRef Glyph(const std::string& font, char32_t cp, int px, engine::
     return engine::MakeMaterial(std::move(name), engine::Assets::GlyphTexture(font, cp, px), color);
 }
 
-const GlyphSet& SetFor(const GlyphStyle& style) {
+std::map<SetKey, std::unique_ptr<GlyphSet>>& Sets() {
     static std::map<SetKey, std::unique_ptr<GlyphSet>> sets;
+    return sets;
+}
+
+// Keyed by the texture's address: cleared with the sets, so a texture made
+// after a reset at a reused address never finds an old quad.
+std::map<std::pair<const engine::Texture*, float>, engine::MeshRef>& Meshes() {
+    static std::map<std::pair<const engine::Texture*, float>, engine::MeshRef> meshes;
+    return meshes;
+}
+
+const GlyphSet& SetFor(const GlyphStyle& style) {
+    auto& sets = Sets();
     const int px = style.pixelHeight > 0 ? style.pixelHeight : 1;
     SetKey key{style.font, px, Key(style.color), Key(style.likeColor), Key(style.starColor)};
     if (auto it = sets.find(key); it != sets.end()) return *it->second;
@@ -87,7 +99,7 @@ void ApplyGlyphMaterials(FontMy& label, const GlyphStyle& style) {
 }
 
 engine::MeshRef GlyphQuad(const engine::Texture* texture, float factor) {
-    static std::map<std::pair<const engine::Texture*, float>, engine::MeshRef> meshes;
+    auto& meshes = Meshes();
     if (!texture) return nullptr;
     auto key = std::make_pair(texture, factor);
     if (auto it = meshes.find(key); it != meshes.end()) return it->second;
@@ -95,6 +107,11 @@ engine::MeshRef GlyphQuad(const engine::Texture* texture, float factor) {
     engine::MeshRef mesh = SampleSprite::CreateMesh(size, {0.5f, 0.5f}, {0, 0, 1, 1});
     meshes.emplace(key, mesh);
     return mesh;
+}
+
+void ClearGlyphMaterials() {
+    Sets().clear();
+    Meshes().clear();
 }
 
 float GlyphAdvance(int pixelHeight) { return std::round(static_cast<float>(pixelHeight) * 0.62f); }

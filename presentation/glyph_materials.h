@@ -29,5 +29,8 @@ void ApplyGlyphMaterials(FontMy& label, const GlyphStyle& style);
 // `factor`. The same mesh object comes back for the same texture and factor.
 engine::MeshRef GlyphQuad(const engine::Texture* texture, float factor = 1.0f);
 
+// Forgets the cached glyph sets and quads (labels keep what they hold); see ResetRun().
+void ClearGlyphMaterials();
+
 // Horizontal distance between neighbouring glyph slots for a pixel height.
 float GlyphAdvance(int pixelHeight);

@@ -6,8 +6,17 @@
 #include "engine/world.h"
 #include "presentation/sample_sprite.h"
 
-engine::MaterialRef PictureMaterial(std::string_view asset) {
+namespace {
+std::map<std::string, engine::MaterialRef, std::less<>>& Cache() {
     static std::map<std::string, engine::MaterialRef, std::less<>> cache;
+    return cache;
+}
+}  // namespace
+
+void ClearPictureMaterials() { Cache().clear(); }
+
+engine::MaterialRef PictureMaterial(std::string_view asset) {
+    auto& cache = Cache();
     auto it = cache.find(asset);
     if (it != cache.end()) return it->second;
     engine::MaterialRef m = engine::MakeMaterial(std::string(asset), engine::Assets::SvgTexture(asset));

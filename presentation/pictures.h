@@ -14,6 +14,9 @@ class SampleSprite;
 
 // The shared material of an SVG asset (path relative to the asset folder).
 engine::MaterialRef PictureMaterial(std::string_view asset);
+// Forgets the shared materials (objects keep the ones they hold); the next
+// PictureMaterial makes a fresh one (see ResetRun()).
+void ClearPictureMaterials();
 // The picture's design size in world units.
 engine::Vec2 PictureSize(std::string_view asset);
 // Shows `asset` on `o` as a quad of the picture's size; `pivot` is where the

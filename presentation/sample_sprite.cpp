@@ -23,6 +23,12 @@ void Ortho2dCamera::SetUniform() {
     if (cam->orthographicSize != orthographicSizeBuf) cam->orthographicSize = orthographicSizeBuf;
 }
 
+void ResetPixelScale() {
+    Ortho2dCamera::orthographicSizeBuf = 0;
+    SampleSprite::pixelHeight = 0;
+    SampleSpriteGUI::pixelHeight = 0;
+}
+
 template <class Tag>
 engine::MeshRef QuadSprite<Tag>::CreateMesh(engine::Vec2 s, engine::Vec2 pivot, engine::Rect c) {
     auto mesh = std::make_shared<engine::Mesh>();

@@ -18,6 +18,10 @@ public:
     void SetUniform();
 };
 
+// Forgets the one-unit-per-pixel size and both quad classes' pixel heights,
+// as at the start of the program (see ResetRun()).
+void ResetPixelScale();
+
 // The quad behaviour shared by SampleSprite and SampleSpriteGUI; each class
 // keeps its own pixel-height cache.
 template <class Tag>

@@ -1,7 +1,9 @@
 #include "presentation/screen_layout.h"
 
 #include <cmath>
+#include <functional>
 
+#include "core/services.h"
 #include "engine/log.h"
 #include "engine/render.h"
 #include "engine/world.h"
@@ -13,7 +15,7 @@ engine::Camera* CameraOf(const engine::Behaviour& b) {
     return b.world().mainCamera();
 }
 
-void Place(engine::World& w, const char* tag, void (*hook)(engine::GameObject&)) {
+void Place(engine::World& w, const char* tag, const std::function<void(engine::GameObject&)>& hook) {
     engine::GameObject* o = w.FindWithTag(tag);
     if (!o) return;
     if (hook) hook(*o);
@@ -72,10 +74,11 @@ void CameraSetPosition::Layout() {
 
     if (engine::GameObject* tablo = w.FindWithTag("Tablo"))
         if (auto* board = tablo->GetComponent<SetPositionAccaunt>()) board->SetPosition();
-    Place(w, "Watch", SetPositionWatch);
-    Place(w, "Ketchup", SetPositionKetchup);
-    Place(w, "Gorchica", SetPositionGorchica);
-    if (SetPositionSoundSwitch) SetPositionSoundSwitch(w);
+    const GameServices& services = Services();
+    Place(w, "Watch", services.SetPositionWatch);
+    Place(w, "Ketchup", services.SetPositionKetchup);
+    Place(w, "Gorchica", services.SetPositionGorchica);
+    if (services.SetPositionSoundSwitch) services.SetPositionSoundSwitch(w);
 }
 
 void CameraSetPosition::SetPositionForShop(bool isShowShop) {

@@ -16,14 +16,8 @@ public:
     engine::ObjRef Table;       // the counter that slides down while the shop is open
     float delta = 0;
 
-    // Anchored pieces of other stations, each given the object found by its tag
-    // ("Watch", "Ketchup", "Gorchica"); without a hook the object is sent the
-    // message "SetPosition". The sound switch hook finds the switch itself and
-    // runs its placement and state refresh.
-    static inline void (*SetPositionWatch)(engine::GameObject& watch) = nullptr;
-    static inline void (*SetPositionKetchup)(engine::GameObject& bottle) = nullptr;
-    static inline void (*SetPositionGorchica)(engine::GameObject& bottle) = nullptr;
-    static inline void (*SetPositionSoundSwitch)(engine::World& world) = nullptr;
+    // The anchored pieces of other stations are placed through the SetPosition
+    // members of Services() (core/services.h).
 
     // Counter down by `delta` when the shop opens, back up when it closes.
     void SetPositionForShop(bool isShowShop);

@@ -2,13 +2,12 @@
 
 #include <cmath>
 
-#include "core/game_sattings.h"
+#include "core/services.h"
 #include "engine/log.h"
 #include "engine/render.h"
 #include "engine/world.h"
 #include "presentation/font_my.h"
 #include "presentation/resize_text.h"
-#include "progress/account_controller.h"
 #include "progress/energy_number.h"
 
 namespace {
@@ -113,8 +112,8 @@ CountingLabel CountingLabelFor(FontMy* label) {
     };
 }
 
-void InstallTextHooks() {
-    GameSattings::SetGoalLabel = [](engine::GameObject& goal, const std::string& text) {
+void InstallTextServices(GameServices& services) {
+    services.SetGoalLabel = [](engine::GameObject& goal, const std::string& text) {
         FontMy* label = FindFontMy(goal);
         if (!label) {
             engine::Log::Warning("The sales goal label has no bitmap text; the goal " + text + " is not shown");
@@ -125,8 +124,8 @@ void InstallTextHooks() {
         // The goal is shown as it stands, never counted up to.
         if (!label->isText) label->TopValue = label->CurrentValue;
     };
-    EnergyNumber::FindOwnLabel = [](engine::GameObject& o) { return CountingLabelFor(FindFontMy(o)); };
-    AccountController::FindCurrentAccountLabel = []() -> CountingLabel {
+    services.FindEnergyLabel = [](engine::GameObject& o) { return CountingLabelFor(FindFontMy(o)); };
+    services.FindCurrentAccountLabel = []() -> CountingLabel {
         engine::World* w = engine::World::Current();
         if (!w) return {};
         engine::GameObject* o = w->FindWithTag("CurrentAccount");

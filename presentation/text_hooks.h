@@ -14,6 +14,7 @@
 #include "progress/counting_label.h"
 
 class FontMy;
+struct GameServices;
 
 struct FontMyLabelDef {
     std::string name = "Label";
@@ -63,6 +64,6 @@ FontMy* FindFontMy(engine::GameObject& o);
 // the label is gone (it then does nothing). Empty for no label.
 CountingLabel CountingLabelFor(FontMy* label);
 
-// Points GameSattings::SetGoalLabel, AccountController::FindCurrentAccountLabel
-// and EnergyNumber::FindOwnLabel at the bitmap text. Call once at start-up, before the first level is set up.
-void InstallTextHooks();
+// Fills the services that show text on a scene's labels (the sales goal, the
+// day's takings, the energy counter) with the bitmap text. The scene's wiring calls it.
+void InstallTextServices(GameServices& services);

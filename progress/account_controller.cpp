@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "core/services.h"
 #include "engine/log.h"
 
 namespace {
@@ -12,7 +13,7 @@ int SaturatingAdd(int a, int b) {
 }  // namespace
 
 AccountController::AccountController() {
-    if (FindCurrentAccountLabel) fontMyCurrentAccount = FindCurrentAccountLabel();
+    if (Services().FindCurrentAccountLabel) fontMyCurrentAccount = Services().FindCurrentAccountLabel();
 }
 
 void AccountController::AddMony(int count) {

@@ -2,17 +2,12 @@
 // ordered, likes collected. A plain object; the level set-up creates a fresh one
 // per level. Money is shown on the "CurrentAccount" label when the scene has one.
 #pragma once
-#include <functional>
 
 #include "progress/counting_label.h"
 
 class AccountController {
 public:
-    // Finds the label of the scene object tagged "CurrentAccount"; returns an
-    // empty CountingLabel when there is none. Set by the scene wiring; until
-    // then there is never a label.
-    static inline std::function<CountingLabel()> FindCurrentAccountLabel;
-
+    // Takes the label through Services().FindCurrentAccountLabel.
     AccountController();
 
     int Mony() const { return mony; }

@@ -1,10 +1,11 @@
 #include "progress/energy_number.h"
 
 #include "core/game_sattings.h"
+#include "core/services.h"
 #include "progress/parser.h"
 
 void EnergyNumber::OnStart() {
-    if (FindOwnLabel) fontMyInstace = FindOwnLabel(gameObject());
+    if (Services().FindEnergyLabel) fontMyInstace = Services().FindEnergyLabel(gameObject());
     _TimeOut = GameSattings::EnergyTimeOut;
     _Increment = GameSattings::AddEnergyOfTimeoute;
 }

@@ -1,19 +1,13 @@
 // A label behaviour that raises the player's stored energy by a fixed amount
 // every few minutes while it is on screen. On its first frame it takes the
-// label of its own object and the rate from GameSattings (EnergyTimeOut
+// label of its own object (through the game's services) and the rate from GameSattings (EnergyTimeOut
 // minutes, AddEnergyOfTimeoute energy each time); then it counts the frame time.
 #pragma once
-#include <functional>
-
 #include "engine/object.h"
 #include "progress/counting_label.h"
 
 class EnergyNumber : public engine::Behaviour {
 public:
-    // The counting hook of the bitmap-text label on an object (empty when it
-    // has none). Installed with the bitmap text; until then there is no label.
-    static inline std::function<CountingLabel(engine::GameObject&)> FindOwnLabel;
-
     void OnStart() override;
     // When the time-out is reached the timer restarts from 0 (the rest of the
     // frame is dropped) and, if there is a label, the label's target and the

@@ -402,11 +402,17 @@ void Parser::LoadStores(bool write) {
     if (out.restored) {
         // Each write is a whole-file replacement and the damaged file stays in
         // place until the last one: a start killed at any point restores again.
-        if (unreadable && !out.backupFound) prefs.KeepFileAsItIs();
-        if (!lost && !unreadable) prefs.KeepDamagedCopy();
-        SaveLevels();
-        if (!unreadable) prefs.Flush();
         engine::Log::Error(why);
+        if (unreadable) {
+            // Nothing is written now; the store holds every key, so the next
+            // flush writes the whole state (unless there is nothing but a guess).
+            if (!out.backupFound) prefs.KeepFileAsItIs();
+            for (const ProgressKey& k : kKeys) WriteToFile(k, prefs);
+            return;
+        }
+        if (!lost) prefs.KeepDamagedCopy();
+        SaveLevels();
+        prefs.Flush();
     } else if (!out.fromBackup.empty()) {
         SaveLevels();  // so the next flush writes the taken values into the file
     }

@@ -58,7 +58,18 @@ public:
     // operation below that writes calls it first, so a save can never replace
     // stored progress with the blank state of an unloaded store.
     // First removes the temporary files a killed save left behind (those older
-    // than ten minutes; a younger one may be another running game's).
+    // than ten minutes; a younger one may be another running game's). Then:
+    // - a file that fails to load (or holds a value that does not read) logs
+    //   "LAG"; the five progress keys come from the backup, the other keys from
+    //   what the file still gives, else the backup, else a first start's
+    //   values; a copy of the file is kept as PlayerPrefs.txt.damaged and it is
+    //   rewritten at once (the damaged file stays until that replaces it);
+    // - a missing file beside a backup that holds any key is restored the same way;
+    // - a file that cannot be opened is left in place: the game runs from the
+    //   backup and the next flush replaces it, or, with no backup, no flush of
+    //   this run writes it;
+    // - a file that loads but lacks a key (or holds it empty) takes the
+    //   backup's value where that means more than the default.
     static void Load();
     // Loads exactly as Load() would, but changes nothing on disk: no
     // temporaries removed, no damaged copy kept, nothing restored is written,
@@ -70,8 +81,8 @@ public:
     using LoadOutcome = ProgressLoadOutcome;
     static inline LoadOutcome lastLoad;
 
-    // Puts every key into the preferences file store and the five copies into
-    // the engine store (which is saved to disk at once). Does not write the
+    // Puts every key into the preferences file store and the backup copies
+    // into the engine store (which is saved to disk at once). Does not write the
     // preferences file.
     static void SaveLevels();
     // Stamps "OldTime", logs "SAVE" and flushes the preferences file. Returns

@@ -4,6 +4,7 @@
 
 #include "audio/audio_sound.h"
 #include "core/game_sattings.h"
+#include "core/services.h"
 #include "engine/audio.h"
 #include "engine/gui.h"
 #include "engine/render.h"
@@ -208,11 +209,11 @@ void BuildDay(World& world) {
     BuildClock(world);
 }
 
-void InstallDay() {
-    GameSattings::StartLevelMenu = [](GameObject& o) {
+void InstallDay(GameServices& services) {
+    services.StartLevelMenu = [](GameObject& o) {
         if (auto* menu = o.GetComponent<GameMenu>()) menu->StartLevel();
     };
-    CameraSetPosition::SetPositionWatch = [](GameObject& o) {
+    services.SetPositionWatch = [](GameObject& o) {
         if (auto* watch = o.GetComponent<Watch>()) watch->SetPosition();
     };
 }

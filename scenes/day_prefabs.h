@@ -3,6 +3,8 @@
 // loading label and the clouds of the sky.
 #pragma once
 
+struct GameServices;
+
 namespace engine {
 class World;
 }
@@ -13,7 +15,7 @@ namespace scenes {
 void BuildDay(engine::World& world);
 
 // Points the level set-up and the screen layout at the in-level menu and the
-// clock. Call once at start-up.
-void InstallDay();
+// clock (the scenes' service wiring calls it).
+void InstallDay(GameServices& services);
 
 }  // namespace scenes

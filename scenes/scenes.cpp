@@ -6,13 +6,11 @@
 #include "audio/audio_registry.h"
 #include "audio/chack_box_sound.h"
 #include "core/game_sattings.h"
+#include "core/services.h"
 #include "engine/log.h"
-#include "kitchen/trash.h"
-#include "presentation/font_my.h"
-#include "presentation/screen_layout.h"
 #include "engine/world.h"
-#include "presentation/text_hooks.h"
 #include "presentation/pictures.h"
+#include "presentation/text_hooks.h"
 #include "scenes/day_prefabs.h"
 #include "scenes/menu_scene.h"
 #include "scenes/test2d.h"
@@ -46,16 +44,22 @@ void Analytics(engine::World& world) {
 
 }  // namespace
 
-void RegisterGameScenes(engine::World& world) {
-    InstallTextHooks();
-    InstallDay();
-    CameraSetPosition::SetPositionSoundSwitch = [](engine::World& w) {
+void InstallGameServices() {
+    GameServices& services = Services();
+    services = {};
+    InstallTextServices(services);
+    InstallDay(services);
+    services.SetTrashText = [](engine::GameObject& text, const std::string& str) { SetFloatingText(text, str); };
+    services.SetPositionSoundSwitch = [](engine::World& w) {
         if (auto* button = w.FindObjectOfType<ChackBoxSound>()) {
             button->SetPosition();
             button->ChackState();
         }
     };
-    Trash::SetTextStr = [](engine::GameObject& text, const std::string& str) { SetFloatingText(text, str); };
+}
+
+void RegisterGameScenes(engine::World& world) {
+    InstallGameServices();
     InstallAudioRegistry(world);
     world.RegisterScene(kGameplay, BuildTest2d);
     world.RegisterScene(kMenu, BuildMenuScene);

@@ -11,7 +11,12 @@ namespace scenes {
 // Name of the gameplay scene: the stand's counter for the selected level.
 inline constexpr const char* kGameplay = "test2d";
 
-// Registers every scene of the game with the world.
+// Fills Services() with what the game's scenes provide (bitmap text labels,
+// the trash can's charge text, the sound switch's placement). The one place
+// the services are installed; RegisterGameScenes calls it.
+void InstallGameServices();
+
+// Installs the services and registers every scene of the game with the world.
 void RegisterGameScenes(engine::World& world);
 
 // Creates the run's persistent objects (the settings object that loads the

@@ -19,6 +19,7 @@
 #include "presentation/sample_sprite.h"
 #include "presentation/screen_layout.h"
 #include "presentation/text_hooks.h"
+#include "scenes/customers_prefabs.h"
 #include "scenes/day_prefabs.h"
 #include "scenes/scenes.h"
 #include "scenes/stand_layout.h"
@@ -267,6 +268,7 @@ void BuildTest2d(World& world) {
     BuildDrinks(world);
     BuildTools(world);
     BuildSound(world);
+    BuildCustomers(world);
     BuildDay(world);
     Picture(world, nullptr, "DragShadow", "kitchen/drag_shadow.svg", {0, 0, layout::kCameraZ})
         ->AddComponent<DragShadow>();

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/game_sattings.h"
+#include "core/services.h"
 #include "progress/account_controller.h"
 #include "progress/energy_number.h"
 #include "progress/prefs_file.h"
@@ -29,10 +30,10 @@ struct FakeLabel {
 class AccountTest : public ::testing::Test {
 protected:
     AccountTest() { Log::SetEcho(false); Log::Clear(); }
-    ~AccountTest() override { AccountController::FindCurrentAccountLabel = nullptr; }
+    ~AccountTest() override { Services() = {}; }
     FakeLabel label;
     void WithLabel() {
-        AccountController::FindCurrentAccountLabel = [this] { return label.Fn(); };
+        Services().FindCurrentAccountLabel = [this] { return label.Fn(); };
     }
 };
 
@@ -99,14 +100,14 @@ class EnergyTest : public TempDataDir {
 protected:
     EnergyTest() {
         Log::SetEcho(false);
-        EnergyNumber::FindOwnLabel = [this](engine::GameObject& o) {
+        Services().FindEnergyLabel = [this](engine::GameObject& o) {
             labelOwner = o.name;
             return withLabel ? label.Fn() : CountingLabel{};
         };
         counter = world.world.CreateObject("EnergyLabel")->AddComponent<EnergyNumber>();
     }
     ~EnergyTest() override {
-        EnergyNumber::FindOwnLabel = nullptr;
+        Services().FindEnergyLabel = nullptr;
         GameSattings::EnergyTimeOut = 1.0f;
         GameSattings::AddEnergyOfTimeoute = 2;
     }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/game_sattings.h"
+#include "core/services.h"
 #include "engine/assets.h"
 #include "platform/null/null_platform.h"
 #include "presentation/font_my.h"
@@ -376,13 +377,8 @@ TEST_F(TextModeTest, ParentScaleWidensTheSpacingOnce) {
 // --- the hooks the level set-up and the account use ---
 
 struct TextHooksTest : FontMyTest {
-    decltype(GameSattings::SetGoalLabel) savedGoal = GameSattings::SetGoalLabel;
-    decltype(AccountController::FindCurrentAccountLabel) savedAccount = AccountController::FindCurrentAccountLabel;
-    TextHooksTest() { InstallTextHooks(); }
-    ~TextHooksTest() override {
-        GameSattings::SetGoalLabel = savedGoal;
-        AccountController::FindCurrentAccountLabel = savedAccount;
-    }
+    TextHooksTest() { InstallTextServices(Services()); }
+    ~TextHooksTest() override { Services() = {}; }
 };
 
 TEST_F(TextHooksTest, TheAccountCountsOnTheCurrentAccountLabel) {
@@ -417,7 +413,7 @@ TEST_F(TextHooksTest, TheGoalLabelShowsTheGoalWithoutCounting) {
         def.tag = "LevelSalesGoal";
         FontMy* label = CreateFontMyLabel(t.world, def);
         if (started) t.Frame(0);
-        GameSattings::SetGoalLabel(label->gameObject(), "150$");
+        Services().SetGoalLabel(label->gameObject(), "150$");
         t.Frames(5, 0.1f);
         EXPECT_EQ(label->Str, "150$");
         EXPECT_EQ(label->CurrentValue, 150);

@@ -10,6 +10,7 @@
 #include "engine/render.h"
 #include "engine/world.h"
 #include "scenes/scenes.h"
+#include "fresh_run.h"
 #include "temp_data_dir.h"
 
 namespace {
@@ -24,6 +25,7 @@ std::vector<std::string> Equipment() {
 const std::vector<std::string> kEquipment = Equipment();
 
 struct GameplayScene : ::testing::Test {
+    FreshRun run;
     ScopedDataDir data;
     engine::World world;
 

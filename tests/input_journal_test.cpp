@@ -130,3 +130,20 @@ TEST(InputJournal, ClosingTheWindowEndsAReplayToo) {
     EXPECT_TRUE(loop.closed());
     EXPECT_EQ(loop.framesRun(), 1u);
 }
+
+// A happening from outside the poll (a browser page hidden, which gets no
+// frames) is heard at once and recorded for the coming frame.
+TEST(InputJournal, AnEventFromOutsideThePollIsHeardAtOnceAndRecorded) {
+    std::vector<std::string> log;
+    TestWorld t;
+    t.world.CreateObject("ear")->AddComponent<Ear>(&log);
+    engine::NullPlatform platform;
+    app::GameLoop loop(t.world, platform, {false, 0});
+    app::Recorder recorder;
+    loop.Record(&recorder, 1);
+    ASSERT_TRUE(loop.Frame());
+    loop.Live(InputEvent::MakeSwitch(InputEvent::Kind::Pause, true));
+    EXPECT_EQ(log.back(), "pause");
+    ASSERT_EQ(recorder.recording().events.size(), 1u);
+    EXPECT_EQ(recorder.recording().events[0], app::RecordedEvent(2, InputEvent::MakeSwitch(InputEvent::Kind::Pause, true)));
+}

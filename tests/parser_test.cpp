@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <climits>
 
 #include "progress/parser.h"
 #include "progress/prefs_file.h"
@@ -374,4 +375,74 @@ TEST_F(ParserTest, AFlushWritesTheFileEveryTimeAndARefusedOneIsRetried) {
     const PrefsFile::Table file = FileOnDisk();
     EXPECT_EQ(Text(file, "LevelInfo").substr(0, 3), "20L");
     EXPECT_EQ(Text(file, "OldTime"), "2026-12-23T04:42:19Z");
+}
+
+TEST_F(ParserTest, TotalsStopAtTheEndsOfTheIntRangeInsteadOfWrappingAround) {
+    struct Case {
+        const char* key;
+        void (*add)(int);
+        int* total;
+    };
+    const Case cases[] = {{"Lieks", Parser::AddLieks, &Parser::Lieks},
+                          {"Money", Parser::AddMoney, &Parser::Money},
+                          {"Rubyne", Parser::AddRubyne, &Parser::Rubyne},
+                          {"Energy", Parser::AddEnergy, &Parser::Energy}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        Restart();
+        Parser::Load();
+        c.add(INT_MAX);
+        c.add(INT_MAX);
+        EXPECT_EQ(*c.total, INT_MAX);
+        EXPECT_EQ(*PrefsFile::Shared().GetString(c.key), "2147483647");
+        c.add(INT_MIN);
+        c.add(INT_MIN);
+        c.add(INT_MIN);
+        EXPECT_EQ(*c.total, INT_MIN);
+        EXPECT_EQ(*PrefsFile::Shared().GetString(c.key), "-2147483648");
+    }
+}
+
+TEST_F(ParserTest, BuyingAnItemOutsideTheListStoresNothingButStillSaves) {
+    Parser::Load();
+    for (int item : {-1, 54, 1000}) {
+        SCOPED_TRACE(item);
+        Parser::BayAndSaveItem(static_cast<ItemsType>(item));
+        EXPECT_EQ(Parser::ShopInfo, std::vector<bool>(54, false));
+        EXPECT_TRUE(Log::Contains(engine::LogLevel::Error, "outside the list"));
+        EXPECT_EQ(KeyValueStore::Shared().GetString("ShopInfo"), std::string(54, '0'));
+    }
+}
+
+TEST_F(ParserTest, AWriterCalledBeforeLoadKeepsTheStoredProgress) {
+    Parser::Load();
+    Parser::AddAndSaveLevel(3, 1);
+    Parser::AddMoney(50);
+    Parser::SaveLevels();
+    ASSERT_TRUE(Parser::Flush());
+    struct Case {
+        const char* name;
+        void (*write)();
+    };
+    const Case cases[] = {
+        {"SaveLevels", [] { Parser::SaveLevels(); }},
+        {"Flush", [] { Parser::Flush(); }},
+        {"AddLieks", [] { Parser::AddLieks(1); }},
+        {"AddEnergy", [] { Parser::AddEnergy(1); }},
+        {"BayAndSaveItem", [] { Parser::BayAndSaveItem(ItemsType::Fish); }},
+        {"AddAndSaveLevel", [] { Parser::AddAndSaveLevel(1, 2); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        c.write();  // the first call of the run, before anything loaded the store
+        Parser::SaveLevels();
+        ASSERT_TRUE(Parser::Flush());
+        Restart();
+        Parser::Load();
+        EXPECT_EQ(Parser::infos.at(0), '3');
+        EXPECT_EQ(Parser::Money, 50);
+        EXPECT_GE(Parser::Energy, 1000);
+        EXPECT_TRUE(Parser::IsOnSound);
+    }
 }

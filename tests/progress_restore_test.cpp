@@ -8,7 +8,9 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <sstream>
 
+#include "app/run.h"
 #include "progress/parser.h"
 #include "progress/prefs_file.h"
 #include "progress/progress_report.h"
@@ -271,7 +273,9 @@ TEST_F(RestoreTest, AFileThatCannotBeOpenedIsLeftInPlaceAndTheGameRunsFromTheBac
     fs::remove(PrefsPath());
     fs::create_directory(PrefsPath());  // a folder where the file should be
     WriteAll(PrefsPath() + "/inside", "kept");
+    const std::string backup = ReadAll(BackupPath());
     Parser::Load();
+    EXPECT_EQ(ReadAll(BackupPath()), backup) << "loading writes nothing";
     EXPECT_TRUE(Log::Contains(LogLevel::Warning, "LAG"));
     EXPECT_TRUE(Log::Contains(LogLevel::Warning, "left as it is"));
     ExpectThePlayersProgress();
@@ -401,4 +405,15 @@ TEST_F(RestoreTest, TheReportNamesItemZeroAndAnUnknownSaveTime) {
     const std::string dated = ProgressReport();
     EXPECT_NE(dated.find("Bought shop items: nothing"), std::string::npos) << dated;
     EXPECT_NE(dated.find("Last saved: 2026-12-01T08:00:00Z"), std::string::npos) << dated;
+}
+
+TEST_F(RestoreTest, TheProgressCommandOnlyReads) {
+    PlayAWhile();
+    WriteAll(PrefsPath(), "garbage");
+    const auto before = Snapshot();
+    std::ostringstream out, err;
+    EXPECT_EQ(app::RunMain({"progress", "--data-dir", dir}, out, err), app::kExitOk);
+    EXPECT_NE(out.str().find("the progress comes from the backup copy"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("Total stars: 6"), std::string::npos) << out.str();
+    EXPECT_EQ(Snapshot(), before);
 }

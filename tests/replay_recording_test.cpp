@@ -45,6 +45,19 @@ struct Tap : engine::Behaviour {
     void OnAppQuit() override { log->push_back("quit"); }
 };
 
+// A small picture that moves a little every frame.
+struct Drifter : engine::Behaviour {
+    void OnCreate() override {
+        auto mesh = std::make_shared<engine::Mesh>();
+        mesh->vertices = {{-5, -5, 0}, {-5, 5, 0}, {5, 5, 0}, {5, -5, 0}};
+        mesh->uv = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+        mesh->triangles = {0, 1, 2, 0, 2, 3};
+        gameObject().AddComponent<engine::MeshFilter>()->mesh = mesh;
+        gameObject().AddComponent<engine::MeshRenderer>()->SetSharedMaterial(engine::MakeMaterial("m", nullptr));
+    }
+    void OnUpdate() override { gameObject().localPosition.x += 1; }
+};
+
 }  // namespace
 
 TEST(ReplayRecording, AGoodFileReadsEveryFrameAndEvent) {
@@ -247,6 +260,7 @@ TEST(ReplayRecording, AHeadlessRunCanDrawOnlyItsLastFrame) {
     };
     for (Case c : {Case{false, 4}, Case{true, 1}}) {
         TestWorld t;
+        t.Box("box", {0, 0, 5})->AddComponent<Drifter>();  // every frame looks different
         engine::NullPlatform platform;
         app::LoopSettings settings;
         settings.fixedStep = true;

@@ -8,6 +8,7 @@
 #include "kitchen/container.h"
 #include "kitchen/point_info.h"
 #include "platform/null/null_platform.h"
+#include "fresh_run.h"
 #include "scene_driver.h"
 
 namespace {
@@ -20,6 +21,7 @@ Container* FoodIn(engine::GameObject* tray, const char* slot) {
 }
 
 TEST(ReplayScene, TheLevel41RecordingEndsWithAPlateAHotDogAndASausageOnTheGrill) {
+    FreshRun run;
     ScopedDataDir data;
     app::Recording rec;
     std::string error;

@@ -6,6 +6,7 @@
 #include "engine/log.h"
 #include "engine/render.h"
 #include "engine/world.h"
+#include "fresh_run.h"
 #include "scenes/scenes.h"
 #include "temp_data_dir.h"
 
@@ -16,6 +17,7 @@ inline engine::GameObject* ItemIn(const engine::GameObject* slot) {
 
 struct SceneDriver {
     static constexpr float kFrame = 1.0f / 60;
+    FreshRun run;
     ScopedDataDir data;
     engine::World world;
 

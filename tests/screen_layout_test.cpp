@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/services.h"
 #include "presentation/screen_layout.h"
 #include "test_world.h"
 
@@ -112,21 +113,17 @@ TEST(CameraSetPosition, ReplacesEachAnchoredPieceThatExists) {
     };
     std::vector<std::string> placed;
     g_placed = &placed;
-    CameraSetPosition::SetPositionWatch = [](GameObject&) { g_placed->push_back("watch"); };
-    CameraSetPosition::SetPositionKetchup = [](GameObject&) { g_placed->push_back("ketchup"); };
-    CameraSetPosition::SetPositionGorchica = [](GameObject&) { g_placed->push_back("gorchica"); };
-    CameraSetPosition::SetPositionSoundSwitch = [](engine::World&) { g_placed->push_back("switch"); };
     for (const Case& c : cases) {
         placed.clear();
-        Level level(1280, 720);
+        Level level(1280, 720);  // a fresh run: the services are installed after it
+        Services().SetPositionWatch = [](GameObject&) { g_placed->push_back("watch"); };
+        Services().SetPositionKetchup = [](GameObject&) { g_placed->push_back("ketchup"); };
+        Services().SetPositionGorchica = [](GameObject&) { g_placed->push_back("gorchica"); };
+        Services().SetPositionSoundSwitch = [](engine::World&) { g_placed->push_back("switch"); };
         for (const std::string& tag : c.present) level.t.world.CreateObject(tag)->tag = tag;
         level.t.Frame();
         EXPECT_EQ(placed, c.placed);
     }
-    CameraSetPosition::SetPositionWatch = nullptr;
-    CameraSetPosition::SetPositionKetchup = nullptr;
-    CameraSetPosition::SetPositionGorchica = nullptr;
-    CameraSetPosition::SetPositionSoundSwitch = nullptr;
 
     // Without hooks the pieces are asked by message.
     placed.clear();

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "core/game_sattings.h"
+#include "customers/generate_people.h"
 #include "engine/log.h"
 #include "engine/render.h"
 #include "engine/world.h"
@@ -60,6 +61,9 @@ struct Screen {
         world.SetScreenSize(width, height);
         scenes::RegisterGameScenes(world);
         scenes::StartLevel(world, level);
+        world.Step(1.0f / 60);
+        // No customers: the screens are the subject.
+        world.FindWithTag("GeneratePeople")->GetComponent<GeneratePeople>()->OnStop();
         Seconds(3.3f);  // past the start card
     }
     void Seconds(float s) {

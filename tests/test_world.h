@@ -7,8 +7,10 @@
 #include "engine/log.h"
 #include "engine/render.h"
 #include "engine/world.h"
+#include "fresh_run.h"
 
-struct TestWorld {
+// Every static of the game starts fresh with it (FreshRun).
+struct TestWorld : FreshRun {
     engine::World world;
     engine::GameObject* cameraObject = nullptr;
     engine::Camera* camera = nullptr;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/game_sattings.h"
+#include "core/services.h"
 #include "kitchen/container.h"
 #include "kitchen/find_trash.h"
 #include "kitchen/move_component.h"
@@ -33,12 +34,12 @@ struct TrashCan : ::testing::Test {
 
     void SetUp() override {
         OnTouchEvents::Reset();
-        AccountController::FindCurrentAccountLabel = [this] {
+        Services().FindCurrentAccountLabel = [this] {
             return CountingLabel([this](int delta) { labelDeltas.push_back(delta); });
         };
         GameSattings::accountController = std::make_shared<AccountController>();
         GameSattings::accountController->AddMony(20);
-        ::Trash::SetTextStr = [this](GameObject& text, const std::string& str) {
+        Services().SetTrashText = [this](GameObject& text, const std::string& str) {
             texts.push_back(text.name + " " + str);
         };
         GameObject* c = t.Box("Trash", kCan, {100, 120});
@@ -50,8 +51,7 @@ struct TrashCan : ::testing::Test {
         slot = s->AddComponent<PointInfo>();
     }
     void TearDown() override {
-        ::Trash::SetTextStr = nullptr;
-        AccountController::FindCurrentAccountLabel = nullptr;
+        Services() = {};
         GameSattings::accountController.reset();
         OnTouchEvents::Reset();
     }

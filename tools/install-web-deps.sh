@@ -12,20 +12,28 @@ packages=(
   fonts-dejavu-core
 )
 
-as_root=()
-if [ "$(id -u)" -ne 0 ]; then
-  if command -v sudo >/dev/null 2>&1; then as_root=(sudo); else as_root=(false); fi
-fi
-
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 
+need_source_entry=0
+apt-get indextargets --format '$(CREATED_BY)' 2>/dev/null | grep -qx Sources || need_source_entry=1
+
+if [ ${#missing[@]} -eq 0 ] && [ "$need_source_entry" -eq 0 ]; then
+  echo "install-web-deps: everything is already installed"
+  exit 0
+fi
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+  if command -v sudo >/dev/null 2>&1; then as_root=(sudo); else
+    echo "install-web-deps: need root (or sudo) to install: ${missing[*]:-a deb-src entry}" >&2; exit 1
+  fi
+fi
+
 # `apt-get source` needs a deb-src entry. Without one, add one for the archive
 # and release the binary packages already come from.
-need_update=0
-if ! apt-get indextargets --format '$(CREATED_BY)' 2>/dev/null | grep -qx Sources; then
+if [ "$need_source_entry" -eq 1 ]; then
   codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
   site=$(apt-get indextargets --format '$(SITE) $(RELEASE)' 'Created-By: Packages' |
     awk -v c="$codename" '$2 == c { print $1; exit }')
@@ -41,16 +49,6 @@ Suites: $codename
 Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 SRC
-  need_update=1
-fi
-
-if [ ${#missing[@]} -eq 0 ] && [ "$need_update" -eq 0 ]; then
-  echo "install-web-deps: everything is already installed"
-  exit 0
-fi
-if [ "${as_root[*]}" = false ]; then
-  echo "install-web-deps: need root (or sudo) to install: ${missing[*]}" >&2
-  exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
 "${as_root[@]}" apt-get update -qq

@@ -23,29 +23,57 @@ Module['preRun'].push(function () {
       console.warn('snackstand: the saved progress could not be read from the browser storage: ' + err);
       snackPage.loadError = String(err);
     }
+    snackTakeBackUnstored();
     removeRunDependency('snack-saves');
   });
 });
 
 // One copy into IndexedDB at a time; saves made meanwhile go in one more copy
 // after it. A save counts as stored (savesStored) only when its copy is done.
+// A copy is asynchronous, and one started as the page closes may never finish:
+// the files not yet copied are then also put into localStorage, which is
+// written at once, and taken back from there at the next start.
+var snackUnstored = {};  // path -> true: replaced, and not yet in a finished copy
+var snackCopying = [];   // the paths the running copy is taking
 var snackStoring = false;
 var snackStoreAgain = false;
-Module['snackStoreSaves'] = function () {
+var snackPendingKey = 'snackstand-unstored:';
+
+function snackBytesToText(bytes) {
+  var text = '';
+  for (var i = 0; i < bytes.length; i += 8192) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
+  return text;
+}
+
+function snackTextToBytes(text) {
+  var bytes = new Uint8Array(text.length);
+  for (var i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i) & 255;
+  return bytes;
+}
+
+Module['snackStoreSaves'] = function (path) {
+  if (path) snackUnstored[path] = true;
   if (snackStoring) {
     snackStoreAgain = true;
     return;
   }
   snackStoring = true;
   snackPage.storing = true;
+  snackCopying = Object.keys(snackUnstored);
+  snackUnstored = {};
   FS.syncfs(false, function (err) {
     snackStoring = false;
     if (err) {
       snackPage.saveError = String(err);
       console.warn('snackstand: the progress could not be stored in the browser: ' + err);
+      snackCopying.forEach(function (p) { snackUnstored[p] = true; });
     } else {
       snackPage.savesStored++;
+      snackCopying.forEach(function (p) {
+        try { localStorage.removeItem(snackPendingKey + p); } catch (e) {}
+      });
     }
+    snackCopying = [];
     if (snackStoreAgain) {
       snackStoreAgain = false;
       Module['snackStoreSaves']();
@@ -54,6 +82,45 @@ Module['snackStoreSaves'] = function () {
     }
   });
 };
+
+// The page is going away: what no finished copy holds yet goes to localStorage.
+function snackKeepUnstored() {
+  Object.keys(snackUnstored).concat(snackCopying).forEach(function (p) {
+    try {
+      localStorage.setItem(snackPendingKey + p, snackBytesToText(FS.readFile(p)));
+    } catch (e) {
+      console.warn('snackstand: ' + p + ' could not be kept for the next start: ' + e);
+    }
+  });
+}
+
+// At the start, after IndexedDB was read: files kept in localStorage at the
+// last close are newer than their copies there, so they win.
+function snackTakeBackUnstored() {
+  var keys = [];
+  try {
+    for (var i = 0; i < localStorage.length; ++i) {
+      var key = localStorage.key(i);
+      if (key && key.indexOf(snackPendingKey) === 0) keys.push(key);
+    }
+  } catch (e) {
+    return;
+  }
+  keys.forEach(function (key) {
+    var p = key.substring(snackPendingKey.length);
+    if (p.indexOf('/libsdl/') !== 0 || p.indexOf('/../') >= 0) return;  // only our own folder
+    try {
+      var text = localStorage.getItem(key);
+      FS.mkdirTree(p.substring(0, p.lastIndexOf('/')));
+      FS.writeFile(p, snackTextToBytes(text));
+      snackUnstored[p] = true;
+      snackPage.takenBack = (snackPage.takenBack || 0) + 1;
+    } catch (e) {
+      console.warn('snackstand: ' + p + ' could not be taken back: ' + e);
+    }
+  });
+  if (Object.keys(snackUnstored).length) Module['snackStoreSaves']();
+}
 
 // Browsers let a page play sound only after a tap, click or key. SDL resumes
 // its audio on those as well; the game starts short sounds only from then on.
@@ -79,6 +146,9 @@ Module['snackSoundAllowed'] = false;
     Module['_snack_web_page_hidden'](nowHidden ? 1 : 0);
   }
   document.addEventListener('visibilitychange', function () { tell(document.visibilityState === 'hidden'); });
-  window.addEventListener('pagehide', function () { tell(true); });
+  window.addEventListener('pagehide', function () {
+    tell(true);
+    snackKeepUnstored();
+  });
   window.addEventListener('pageshow', function () { tell(document.visibilityState === 'hidden'); });
 })();

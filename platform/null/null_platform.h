@@ -41,6 +41,8 @@ public:
     // Hands over what Push() queued since the last poll.
     void PollEvents(std::vector<InputEvent>& out) override;
     void Present(const DrawList& list) override;
+    // Records the rest asked for; returns at once.
+    void WaitForEvents(double seconds) override { waits.push_back(seconds); }
     bool SaveScreenshot(const std::string& path) override;
     Mixer& mixer() override { return mixer_; }
     int width() const override { return width_; }
@@ -51,6 +53,7 @@ public:
     void Push(const InputEvent& e);
 
     std::size_t framesPresented = 0;
+    std::vector<double> waits;
     std::size_t lastCommandCount = 0;
     std::vector<std::string> lastDrawnNames;  // object names of the last frame, far to near
 

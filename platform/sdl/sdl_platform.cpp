@@ -24,8 +24,6 @@ struct SdlPlatform::Scratch {
 
 namespace {
 
-constexpr std::uint32_t kFramePacingMs = 16;  // a window without vsync still rests between frames
-
 Uint8 ToByte(float v) {
     if (!(v > 0)) return 0;
     if (v >= 1) return 255;
@@ -440,6 +438,9 @@ void SdlPlatform::HandleEvent(const SDL_Event& ev, std::vector<InputEvent>& out)
         case SDL_WINDOWEVENT_MAXIMIZED:
             SetMinimised(false, out);
             break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            redraw_ = true;  // the window lost its picture: the last frame is shown again
+            break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED: {
             const int oldW = width_, oldH = height_;
@@ -503,7 +504,17 @@ void SdlPlatform::PollEvents(std::vector<InputEvent>& out) {
     // first poll) still reaches the game.
     const int oldW = width_, oldH = height_;
     UpdateSize();
-    if (width_ != oldW || height_ != oldH) out.push_back(InputEvent::MakeResize(width_, height_));
+    if (width_ != oldW || height_ != oldH) {
+        out.push_back(InputEvent::MakeResize(width_, height_));
+        redraw_ = true;
+    }
+    // The game draws a frame only when it differs from the last one, so a
+    // window that lost its picture is given the last frame again here.
+    if (redraw_ && presented_ && renderer_ && !minimised_) {
+        Draw(last_);
+        SDL_RenderPresent(renderer_);
+        redraw_ = false;
+    }
 }
 
 void SdlPlatform::Draw(const DrawList& list) {
@@ -622,18 +633,17 @@ void SdlPlatform::Present(const DrawList& list) {
     if (!renderer_) return;  // a run that shows nothing
     last_ = list;  // vectors keep their capacity: no allocation once the scene settles
     presented_ = true;
-    if (minimised_ && !config_.headless) {
-        SDL_Delay(kFramePacingMs);  // nobody sees it: rest instead of drawing
-        return;
-    }
+    if (minimised_ && !config_.headless) return;  // nobody sees it
     Draw(list);
     SDL_RenderPresent(renderer_);
-    if (!config_.headless && !vsync_) {
-        std::uint64_t now = SDL_GetTicks64();
-        std::uint64_t since = now - lastPresentTicks_;
-        if (lastPresentTicks_ != 0 && since < kFramePacingMs) SDL_Delay(static_cast<Uint32>(kFramePacingMs - since));
-        lastPresentTicks_ = SDL_GetTicks64();
-    }
+    redraw_ = false;
+}
+
+void SdlPlatform::WaitForEvents(double seconds) {
+    if (!window_ || !(seconds > 0)) return;
+    // Wakes at once when input arrives; the event stays queued for the next poll.
+    const int ms = static_cast<int>(std::min(seconds, 1.0) * 1000.0);
+    if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
 }
 
 bool SdlPlatform::ReadFrame(std::vector<std::uint8_t>& rgb, int& w, int& h) {

@@ -44,6 +44,7 @@ public:
 
     void PollEvents(std::vector<engine::InputEvent>& out) override;
     void Present(const engine::DrawList& list) override;
+    void WaitForEvents(double seconds) override;
     bool SaveScreenshot(const std::string& path) override;
     engine::Mixer& mixer() override;
     int width() const override { return width_; }
@@ -108,7 +109,7 @@ private:
     bool presented_ = false;
     struct Scratch;            // per-frame vertex buffer, keeps its capacity
     std::unique_ptr<Scratch> scratch_;
-    std::uint64_t lastPresentTicks_ = 0;
+    bool redraw_ = false;  // the window was uncovered or resized: show the last frame again
     bool warnedGeometry_ = false;
 };
 

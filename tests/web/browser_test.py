@@ -2,8 +2,10 @@
 """The browser build in headless Chromium: serves the page on 127.0.0.1, opens
 it, waits for the game's first frame, checks the picture is the kitchen and not
 an empty page, taps the sound button and checks the scene changed, reloads and
-checks the new sound setting was kept, then reopens the browser on the same
-profile and checks it once more.
+checks the new sound setting was kept (also when the page closes before its
+save reached IndexedDB), reopens the browser on the same profile and checks it
+once more; then opens the page without WebGL and turns it into an upright
+phone, where a tap must still reach the sound button.
 
     /usr/bin/python3 tests/web/browser_test.py SITE_FOLDER [--out DIR] [--chromium PATH]
 
@@ -58,14 +60,14 @@ def serve(folder):
 class Browser:
     """Headless Chromium driven over the DevTools protocol."""
 
-    def __init__(self, chromium, profile, log_path):
+    def __init__(self, chromium, profile, log_path, extra_flags=()):
         self.port = free_port()
         flags = [
             chromium, "--headless=new", "--disable-gpu", "--enable-unsafe-swiftshader",
             "--no-first-run", "--no-default-browser-check", "--disable-background-networking",
             "--disable-component-update", "--disable-sync", "--disable-quic",
             f"--window-size={WIDTH},{HEIGHT}", f"--remote-debugging-port={self.port}",
-            "--remote-debugging-address=127.0.0.1", f"--user-data-dir={profile}", "about:blank",
+            "--remote-debugging-address=127.0.0.1", f"--user-data-dir={profile}", *extra_flags, "about:blank",
         ]
         if hasattr(os, "geteuid") and os.geteuid() == 0:
             flags.insert(1, "--no-sandbox")  # Chromium will not start as root otherwise
@@ -207,7 +209,7 @@ def main():
         facts["first frame (s after navigating)"] = round(time.time() - t0, 2)
         facts["first frame (ms on the page's clock)"] = round(s["firstFrameMs"] - s.get("pageStartMs", 0))
         facts["renderer"] = s.get("renderer")
-        s = browser.wait_for("30 frames", frames_after(30), 20)
+        browser.wait_for("30 frames", frames_after(30), 20)
         before = browser.screenshot(os.path.join(args.out, "1-first-frames.png"))
 
         colours, top = colourful(before)
@@ -216,44 +218,108 @@ def main():
         hidden = browser.evaluate("document.getElementById('loading').classList.contains('done')")
         check("the loading screen is gone", hidden)
         prefs_path = browser.evaluate("window.snackstand.prefsPath || ''")
-        prefs_before = browser.evaluate(f"(function(){{try{{return FS.readFile('{prefs_path}',{{encoding:'utf8'}})}}catch(e){{return ''}}}})()")
 
-        # The sound button sits at the bottom in the middle: tapping it turns the
-        # music off (its picture changes) and the choice is saved.
+        def saved_prefs():
+            return browser.evaluate(
+                f"(function(){{try{{return FS.readFile('{prefs_path}',{{encoding:'utf8'}})}}catch(e){{return ''}}}})()")
+
+        prefs_before = saved_prefs()
+
+        # The sound button sits at the bottom in the middle: a tap turns the
+        # music off (its picture changes), the next one all sound.
         button = (WIDTH // 2, HEIGHT - 40)
         box = (button[0] - 70, button[1] - 40, button[0] + 70, HEIGHT)
-        stored = s.get("savesStored", 0)
-        browser.tap(*button)
-        s = browser.wait_for("frames after the tap", frames_after(s.get("frames", 0) + 20), 10)
-        after = browser.screenshot(os.path.join(args.out, "2-after-tap.png"))
-        changed = difference(region(before, box), region(after, box))
+
+        def tap_button(name):
+            frames = browser.state().get("frames", 0)
+            browser.tap(*button)
+            browser.wait_for("frames after the tap", frames_after(frames + 20), 10)
+            return browser.screenshot(os.path.join(args.out, name))
+
+        def reopened(name, how):
+            how()
+            browser.wait_for(f"the first frame after the {name}", lambda s: "firstFrameMs" in s, 60)
+            browser.wait_for("30 frames", frames_after(30), 20)
+            return browser.screenshot(os.path.join(args.out, f"after-{name.replace(' ', '-')}.png"))
+
+        def reload():
+            browser.call("Page.reload", ignoreCache=True)
+            time.sleep(0.2)
+
+        music_off = tap_button("2-music-off.png")
+        changed = difference(region(before, box), region(music_off, box))
         check("the tap changed the sound button", changed > 4, f"mean difference {changed:.1f}")
-        check("sound is allowed after the tap", s.get("soundAllowed") is True)
+        check("sound is allowed after the tap", browser.state().get("soundAllowed") is True)
 
-        # Hiding the page pauses the game, which saves; the save counts once it
-        # is in the browser's storage.
-        browser.evaluate("Module._snack_web_page_hidden(1)")
-        s = browser.wait_for("the save to reach the browser's storage",
-                             lambda s: s.get("savesStored", 0) > stored and not s.get("storing"), 10)
-        browser.evaluate("Module._snack_web_page_hidden(0)")
-        prefs_after = browser.evaluate(f"FS.readFile('{prefs_path}',{{encoding:'utf8'}})")
-        check("the saved file changed", prefs_after and prefs_after != prefs_before)
+        # Another tab in front hides the page: the game pauses, which saves, and
+        # the save counts once it is in the browser's storage.
+        stored = browser.state().get("savesStored", 0)
+        tab = browser.call("Target.createTarget", url="about:blank")["targetId"]
+        browser.wait_for("the save to reach the browser's storage",
+                         lambda s: s.get("savesStored", 0) > stored and not s.get("storing"), 10)
+        browser.call("Target.closeTarget", targetId=tab)
+        prefs_after = saved_prefs()
+        check("hiding the page saved the new setting", prefs_after and prefs_after != prefs_before)
 
-        for attempt, (name, reopen) in enumerate((("reload", False), ("browser restart", True)), start=3):
-            if reopen:
-                browser.close()
-                browser = Browser(args.chromium, profile, log)
-                browser.call("Page.navigate", url=url)
-            else:
-                browser.call("Page.reload", ignoreCache=True)
-                time.sleep(0.2)
-            s = browser.wait_for(f"the first frame after the {name}", lambda s: "firstFrameMs" in s, 60)
-            s = browser.wait_for("30 frames", frames_after(30), 20)
-            shot = browser.screenshot(os.path.join(args.out, f"{attempt}-after-{name.replace(' ', '-')}.png"))
-            kept = browser.evaluate(f"(function(){{try{{return FS.readFile('{prefs_path}',{{encoding:'utf8'}})}}catch(e){{return ''}}}})()")
-            check(f"the saved file survived the {name}", kept == prefs_after)
-            same = difference(region(shot, box), region(after, box))
-            check(f"the sound button kept its setting after the {name}", same < 4, f"mean difference {same:.1f}")
+        shot = reopened("reload", reload)
+        check("the saved file survived the reload", saved_prefs() == prefs_after)
+        same = difference(region(shot, box), region(music_off, box))
+        check("the sound button kept its setting after the reload", same < 4, f"mean difference {same:.1f}")
+
+        # Closing at once after a change: the pause on the way out saves, and
+        # the copy into IndexedDB may not finish before the page is gone. Here it
+        # never does (the copy is made to hang), and the setting still survives.
+        all_off = tap_button("4-all-sound-off.png")
+        check("the second tap changed the sound button again",
+              difference(region(all_off, box), region(music_off, box)) > 4)
+        browser.evaluate("FS.syncfs = function (populate, done) {}")
+        shot = reopened("reload with an unfinished copy", reload)
+        state = browser.state()
+        check("the unfinished save was taken back", state.get("takenBack", 0) >= 1, f"page state {json.dumps(state)}")
+        same = difference(region(shot, box), region(all_off, box))
+        check("the sound button kept its setting after the unfinished save", same < 4, f"mean difference {same:.1f}")
+        browser.wait_for("the taken-back save to be stored", lambda s: s.get("savesStored", 0) >= 1, 10)
+
+        def restart():
+            nonlocal browser
+            browser.close()
+            browser = Browser(args.chromium, profile, log)
+            browser.call("Page.navigate", url=url)
+
+        shot = reopened("browser restart", restart)
+        same = difference(region(shot, box), region(all_off, box))
+        check("the sound button kept its setting after the browser restart", same < 4, f"mean difference {same:.1f}")
+        thrown = [line for line in browser.console if line.startswith("exception:")]
+        check("the page threw no exception", not thrown, "; ".join(thrown)[:300])
+        browser.close()
+        browser = None
+
+        # No WebGL at all (no GPU and no software GL): the game draws with SDL's
+        # software renderer. Then the window turns into a phone held upright.
+        browser = Browser(args.chromium, tempfile.mkdtemp(prefix="snackstand-browser-", dir=profile), log,
+                          ["--disable-software-rasterizer"])
+        browser.call("Page.navigate", url=url)
+        s = browser.wait_for("the first frame without WebGL", frames_after(30), 60)
+        check("without WebGL the software renderer draws", s.get("renderer") == "software", f"renderer {s.get('renderer')}")
+        phone_w, phone_h = 390, 844
+        browser.call("Emulation.setDeviceMetricsOverride", width=phone_w, height=phone_h, deviceScaleFactor=1, mobile=True)
+        browser.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
+        browser.wait_for("frames after turning into a phone", frames_after(s.get("frames", 0) + 30), 10)
+        size = browser.evaluate("[document.getElementById('canvas').width, document.getElementById('canvas').height]")
+        check("the canvas follows the page to the phone's shape", size == [phone_w, phone_h], f"canvas {size}")
+        phone = browser.screenshot(os.path.join(args.out, "6-phone-no-webgl.png"))
+        colours, top = colourful(phone)
+        # Upright, the sky fills the top of the screen: more of one colour.
+        check("the kitchen is drawn on the phone", colours > 40 and top < 0.8,
+              f"{colours} colours, the commonest covers {top:.0%}")
+        button = (phone_w // 2, phone_h - 14)  # the button is smaller on the narrow screen
+        phone_box = (button[0] - 16, phone_h - 30, button[0] + 16, phone_h)
+        frames = browser.state().get("frames", 0)
+        browser.tap(*button)
+        browser.wait_for("frames after the tap", frames_after(frames + 20), 10)
+        tapped = browser.screenshot(os.path.join(args.out, "7-phone-after-tap.png"))
+        changed = difference(region(phone, phone_box), region(tapped, phone_box))
+        check("a tap on the phone reaches the sound button", changed > 4, f"mean difference {changed:.1f}")
     except PageError as e:
         print(f"browser test: {e}", file=sys.stderr)
         checks["the page ran"] = False

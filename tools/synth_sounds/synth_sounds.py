@@ -399,6 +399,120 @@ def menu_music(rng):
     return mix, 0.6
 
 
+# --- the customers ---------------------------------------------------------------
+
+def voiced(f0_of, n, vowels, rng, growl=0.0):
+    """A small cartoon voice: a band-limited buzz at a moving pitch through two
+    vowel formants that glide from one (f1, f2) pair to the next."""
+    ph = 0.0
+    buzz = []
+    for i in range(n):
+        ph += f0_of(i / n) / RATE
+        saw = 2 * (ph % 1.0) - 1
+        rough = 1 - growl * (0.5 + 0.5 * math.sin(TAU * 33 * i / RATE + 3 * rng.random() * growl))
+        buzz.append(saw * rough)
+    f1, f2 = Biquad("band", vowels[0][0], 4), Biquad("band", vowels[0][1], 6)
+    out = []
+    for i, x in enumerate(buzz):
+        if i % 64 == 0:
+            u = i / n * (len(vowels) - 1)
+            k = min(int(u), len(vowels) - 2)
+            w = u - k
+            f1.set(vowels[k][0] * (1 - w) + vowels[k + 1][0] * w)
+            f2.set(vowels[k][1] * (1 - w) + vowels[k + 1][1] * w)
+        out.append(f1(x) * 1.0 + f2(x) * 0.6)
+    return out
+
+
+def customer_angry(rng):
+    """A grumble: a low "hmm" and a growled "grr" falling at the end."""
+    n = samples(0.85)
+    out = [0.0] * n
+    m = samples(0.22)
+    hmm = voiced(lambda u: 150 - 20 * u, m, ((300, 900), (280, 800)), rng)
+    add_at(out, 0, [x * math.sin(math.pi * i / m) ** 0.5 for i, x in enumerate(hmm)])
+    m = samples(0.55)
+    grr = voiced(lambda u: 125 + 25 * math.sin(math.pi * u) - 45 * u * u, m, ((520, 1100), (640, 1200), (480, 1000)),
+                 rng, growl=0.8)
+    add_at(out, samples(0.28), [x * min(1.0, i / samples(0.03)) * min(1.0, (m - i) / samples(0.12))
+                                for i, x in enumerate(grr)])
+    return fade_edges(out, 0.5, 20), 0.7
+
+
+def step_thud(rng, amp):
+    part = []
+    ph = 0.0
+    for i in range(samples(0.09)):
+        t = i / RATE
+        ph += (70 + 60 * math.exp(-t / 0.015)) / RATE
+        part.append(math.sin(TAU * ph) * math.exp(-t / 0.03) * amp)
+    scuff = filtered(noise(rng, samples(0.05)), lambda: Biquad("band", 1400, 1.2))
+    for i, x in enumerate(scuff):
+        part[i] += x * math.exp(-i / samples(0.012)) * amp * 0.5
+    return part
+
+
+def customer_away(rng):
+    """A customer giving up: a breathy huff, then footsteps walking off."""
+    n = samples(1.35)
+    out = [0.0] * n
+    m = samples(0.26)
+    huff = filtered(noise(rng, m), lambda: Biquad("band", 900, 1.4))
+    add_at(out, 0, [x * min(1.0, i / samples(0.02)) * math.exp(-i / samples(0.08)) * 1.6 for i, x in enumerate(huff)])
+    for k in range(5):
+        add_at(out, samples(0.34 + 0.2 * k), step_thud(rng, 0.95 * (0.78 ** k)))
+    return fade_edges(out, 0.5, 20), 0.65
+
+
+def sale(rng):
+    """A happy till: the drawer's clunk and a bright two-bell ring."""
+    n = samples(0.95)
+    out = [0.0] * n
+    clunk = filtered(noise(rng, samples(0.06)), lambda: Biquad("band", 2400, 2.0))
+    add_at(out, 0, [x * math.exp(-i / samples(0.012)) * 1.2 for i, x in enumerate(clunk)])
+    thump = [math.sin(TAU * 180 * i / RATE) * math.exp(-i / samples(0.02)) * 0.5 for i in range(samples(0.08))]
+    add_at(out, samples(0.01), thump)
+    for at, f0 in ((0.07, 2093.0), (0.16, 2637.0)):
+        bell = []
+        for i in range(n - samples(at)):
+            t = i / RATE
+            bell.append((math.sin(TAU * f0 * t) * math.exp(-t / 0.28) + 0.3 * math.sin(TAU * f0 * 2.01 * t)
+                         * math.exp(-t / 0.1)) * min(1.0, t / 0.002) * 0.6)
+        add_at(out, samples(at), bell)
+    return fade_edges(out, 0.5, 30), 0.6
+
+
+def money(rng):
+    """Picking up the cash: a quick paper flutter and one soft coin clink."""
+    n = samples(0.5)
+    out = [0.0] * n
+    m = samples(0.2)
+    paper = filtered(noise(rng, m), lambda: Biquad("band", 3200, 0.9))
+    flutter = [x * (0.55 + 0.45 * math.sin(TAU * 42 * i / RATE)) * math.sin(math.pi * i / m) for i, x in enumerate(paper)]
+    add_at(out, 0, flutter)
+    clink = []
+    for i in range(samples(0.3)):
+        t = i / RATE
+        x = sum(a * math.sin(TAU * f * t) * math.exp(-t / d) for f, a, d in
+                ((3150.0, 0.6, 0.07), (4410.0, 0.4, 0.05), (5830.0, 0.25, 0.03)))
+        clink.append(x * min(1.0, t / 0.001))
+    add_at(out, samples(0.17), clink)
+    return fade_edges(out, 0.5, 20), 0.55
+
+
+def like(rng):
+    """A like token popping up: a round rising bloop and a sparkle."""
+    n = samples(0.4)
+    out = [0.0] * n
+    ph = 0.0
+    for i in range(samples(0.09)):
+        t = i / RATE
+        ph += (520 + 1100 * (t / 0.09) ** 0.6) / RATE
+        out[i] += math.sin(TAU * ph) * math.sin(math.pi * t / 0.09) * 0.9
+    for at, f in ((0.07, 2637.0), (0.12, 3520.0)):
+        add_at(out, samples(at), [math.sin(TAU * f * i / RATE) * math.exp(-i / samples(0.06)) * 0.35
+                                  * min(1.0, i / samples(0.002)) for i in range(samples(0.25))])
+    return fade_edges(out, 0.5, 20), 0.55
 # --- the end-of-day jingles ----------------------------------------------------
 
 def jingle(notes, step_s, lead_duty, lead_amp, bass_notes):
@@ -445,6 +559,11 @@ SOUNDS = [
     ("coin.wav", coin, False, "money collected, like picked up"),
     ("button_click.wav", button_click, False, "menu and window buttons"),
     ("menu_music_loop.wav", menu_music, True, "menu music (loops, 12.8 s)"),
+    ("customer_angry.wav", customer_angry, False, "a customer runs out of patience (a grumble)"),
+    ("customer_away.wav", customer_away, False, "a customer leaves without paying (a huff and footsteps)"),
+    ("sale.wav", sale, False, "food or fries served to a customer (a happy till)"),
+    ("money.wav", money, False, "the money a customer left is picked up"),
+    ("like.wav", like, False, "a like token popping out for a perfect order"),
     ("day_won.wav", day_won, False, "the won-day screen: the goal is reached"),
     ("day_lost.wav", day_lost, False, "the lost-day screen: the goal is missed"),
 ]

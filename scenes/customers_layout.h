@@ -1,0 +1,66 @@
+// Where the customers of the gameplay scene stand and walk, and how their
+// bubble, money and likes are placed; in the counter view's units (see
+// stand_layout.h), y up, smaller z nearer.
+//
+// Depth. A customer's object is at z 11..22 while it is placed, 100 further
+// back while it walks and at 11 at the counter. Its pictures are children a
+// fixed distance in front of it, so that a walking customer (object at 111 to
+// 122) is drawn behind the counter and in front of the backdrop, and one at
+// the counter (object at 11) in front of everything on the counter but what
+// the player holds. The bubble and its icons are nearer still than any
+// customer, so a bubble is never covered by the next customer.
+#pragma once
+#include "engine/math.h"
+
+namespace customers_layout {
+
+using engine::Vec3;
+
+// The counter top's far edge, where a customer's body picture ends.
+inline constexpr float kCustomerY = -15;
+// Offsets of a customer's pictures from its object.
+inline constexpr float kBodyZ = -60;
+inline constexpr float kFaceZ = -61;
+inline constexpr float kDreamPointZ = -64;
+
+// Stop points at the counter, left to right, with the side their customers come from.
+inline constexpr float kStopX[] = {-390, -165, 60, 280};
+inline constexpr int kStopCount = 4;
+// Money lies at the stop point, on the far edge of the worktop.
+inline constexpr float kStopY = -22;
+inline constexpr float kStopZ = 0;
+// Creation points, just off the design's left and right edge (the view is
+// always at least the design's width).
+inline constexpr float kCreateX = 600;
+
+// The bubble: up and to the right of the head, its tail towards the face.
+inline constexpr float kBubbleScale = 0.55f;
+inline constexpr float kBubbleDX = 112;
+inline constexpr float kBubbleDY = 12;  // above the face's centre
+inline constexpr float kIconScale = 1.0f;
+
+// Like tokens: where they land (x only counts; they land at the height they
+// were thrown from), and the throw.
+inline constexpr float kLootX[] = {-300, -80, 150, 380};
+inline constexpr float kLootY = -22;
+inline constexpr float kLobTime = 1.4f;
+inline constexpr float kLobHeight = 80;
+inline constexpr float kJumpHeight = 12;
+
+// The like counter hangs beside the takings board, left of it.
+inline constexpr float kLikeCounterDX = -245;
+inline constexpr float kLikeIconDX = -40;
+inline constexpr int kLikeGlyphHeight = 30;
+inline constexpr engine::Color kLikeTextColor{0x4a / 255.0f, 0x2a / 255.0f, 0x18 / 255.0f, 1};  // the art's outline brown
+
+// The floating amount over collected money.
+inline constexpr int kMoneyGlyphHeight = 34;
+inline constexpr engine::Color kMoneyTextColor{0.16f, 0.62f, 0.22f, 1};
+
+// Blinking: every customer closes its eyes for a moment every few seconds,
+// each kind on its own beat.
+inline constexpr float kBlinkPeriod = 3.2f;
+inline constexpr float kBlinkPeriodStep = 0.17f;  // per kind
+inline constexpr float kBlinkLength = 0.16f;
+
+}  // namespace customers_layout

@@ -48,6 +48,13 @@ std::string_view GameMenu::SceneName(Levels level) {
     return {};
 }
 
+void GameMenu::ResetStatics() {
+    Instance = nullptr;
+    sizeButtonPause = 100;
+    sizeButtonGame = 60;
+    OpenShopWindow = nullptr;
+}
+
 void GameMenu::OnStart() {
     sizeButtonGame = (world().screenHeight() / 100) * 20;
     Instance = this;

@@ -99,6 +99,9 @@ public:
     bool OnMessage(std::string_view name) override;
     void OnDestroyed() override;
 
+    // The statics back to their start values (a new run).
+    static void ResetStatics();
+
     // Scene name of a pending scene value; empty for none.
     static std::string_view SceneName(Levels level);
     // The last level of the game; Next after it is refused.

@@ -5,6 +5,7 @@
 #include "core/game_sattings.h"
 #include "core/services.h"
 #include "kitchen/on_pause.h"
+#include "levelflow/game_menu.h"
 #include "presentation/glyph_materials.h"
 #include "presentation/pictures.h"
 #include "presentation/sample_sprite.h"
@@ -30,6 +31,7 @@ constexpr RunReset kRunResets[] = {
     {"glyph materials", &ClearGlyphMaterials},
     {"analytics reporter", [] { FaceBookMain::Instance = nullptr; }},
     {"services", [] { Services() = {}; }},
+    {"in-level menu", &GameMenu::ResetStatics},
 };
 
 }  // namespace

@@ -81,6 +81,8 @@ TEST(DayReplays, EachRecordedDayEndsTheSameWayTwiceWithItsTakingsAndItsBoard) {
     };
     const Case cases[] = {
         {"day_level01.txt", 1, MenuType::GameOverMenu},
+        {"day_level11.txt", 11, MenuType::GameOverMenu},
+        {"day_level41.txt", 41, MenuType::GameOverMenu},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

@@ -48,9 +48,10 @@ public:
     engine::ObjRef _StartLevelGO;
     bool _LockAddEventsWatch = false;
 
-    // Opens the shop window of the menu stack; installed by the menus. Without
-    // it the shop button does nothing.
-    static inline void (*OpenShopWindow)() = nullptr;
+    // The shop window is opened through Services().OpenShopWindow.
+
+    // Puts the statics above back to their start values (see ResetRun()).
+    static void ResetStatics();
 
     void Pause();
     void Play();

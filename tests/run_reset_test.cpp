@@ -12,7 +12,9 @@
 #include "core/game_sattings.h"
 #include "core/services.h"
 #include "engine/world.h"
+#include "customers/generate_people.h"
 #include "kitchen/on_pause.h"
+#include "levelflow/game_menu.h"
 #include "presentation/font_my.h"
 #include "presentation/glyph_materials.h"
 #include "presentation/pictures.h"
@@ -86,8 +88,18 @@ Statics Read() {
         {"SampleSprite::pixelHeight", Text(SampleSprite::pixelHeight)},
         {"SampleSpriteGUI::pixelHeight", Text(SampleSpriteGUI::pixelHeight)},
         {"FaceBookMain::Instance", Text(FaceBookMain::Instance)},
+        {"GeneratePeople::newMaxCustomersAtOnce", Text(GeneratePeople::newMaxCustomersAtOnce)},
+        {"GeneratePeople::customersAtOnce", Text(GeneratePeople::customersAtOnce)},
+        {"GeneratePeople::allCastumers", Text(GeneratePeople::allCastumers)},
+        {"GeneratePeople::random", std::to_string(GeneratePeople::random.state())},
+        {"GeneratePeople::Zz", Text(GeneratePeople::Zz)},
+        {"GeneratePeople::seedOverride", Text(GeneratePeople::seedOverride.has_value())},
+        {"GameMenu::Instance", Text(GameMenu::Instance.get())},
+        {"GameMenu::sizeButtonPause", Text(GameMenu::sizeButtonPause)},
+        {"GameMenu::sizeButtonGame", Text(GameMenu::sizeButtonGame)},
         {"Services().SetGoalLabel", Text(static_cast<bool>(s.SetGoalLabel))},
         {"Services().StartLevelMenu", Text(static_cast<bool>(s.StartLevelMenu))},
+        {"Services().OpenShopWindow", Text(static_cast<bool>(s.OpenShopWindow))},
         {"Services().FindCurrentAccountLabel", Text(static_cast<bool>(s.FindCurrentAccountLabel))},
         {"Services().FindEnergyLabel", Text(static_cast<bool>(s.FindEnergyLabel))},
         {"Services().SetTrashText", Text(static_cast<bool>(s.SetTrashText))},
@@ -150,9 +162,21 @@ void PlayADay(engine::World& world) {
     SampleSpriteGUI::pixelHeight = 720;
     world.CreateObject("FaceBookMain")->AddComponent<FaceBookMain>();
 
+    GeneratePeople::newMaxCustomersAtOnce = 4;
+    GeneratePeople::customersAtOnce = 3;
+    GeneratePeople::allCastumers = true;
+    GeneratePeople::random.Seed(99);
+    GeneratePeople::random.NextU32();
+    GeneratePeople::Zz = 15;
+    GeneratePeople::seedOverride = 7;
+    GameMenu::Instance = world.CreateObject("Menu")->AddComponent<GameMenu>();
+    GameMenu::sizeButtonPause = 1;
+    GameMenu::sizeButtonGame = 1;
+
     GameServices& s = Services();
     s.SetGoalLabel = [](engine::GameObject&, const std::string&) {};
     s.StartLevelMenu = [](engine::GameObject&) {};
+    s.OpenShopWindow = [] {};
     s.FindCurrentAccountLabel = [] { return CountingLabel{}; };
     s.FindEnergyLabel = [](engine::GameObject&) { return CountingLabel{}; };
     s.SetTrashText = [](engine::GameObject&, const std::string&) {};

@@ -13,6 +13,7 @@
 #include "levelflow/watch.h"
 #include "progress/account_controller.h"
 #include "progress/parser.h"
+#include "fresh_run.h"
 #include "scene_driver.h"
 
 namespace {
@@ -225,6 +226,7 @@ TEST(DayFlow, BadRequestsAreRefusedWithALogLineAndTheMenuStaysUsable) {
     }
     {
         SCOPED_TRACE("a scene that does not exist");
+        FreshRun run;
         ScopedDataDir data;
         engine::World world;
         world.SetScreenSize(1280, 720);
@@ -350,6 +352,7 @@ TEST(DayFlow, InPlayAndMenuButtonsFollowTheScreen) {
 }
 
 TEST(DayFlow, TheHeight1080WithoutAClockGivesTwoHundredPixelButtons) {
+    FreshRun run;
     ScopedDataDir data;
     engine::World world;
     world.SetScreenSize(1920, 1080);

@@ -505,3 +505,25 @@ TEST_F(SdlFixture, TheStillBackIsALayerAndFramesLookTheSameWithIt) {
         EXPECT_EQ(rgb, expected) << s.what;
     }
 }
+
+// A small picture stretched far past its size (a dimming veil over the
+// screen) is made at eight times its size and scaled up, not as a picture
+// many times the screen; it still covers what it covered.
+TEST_F(SdlFixture, AStretchedFillIsMadeSmallAndStillCoversItsArea) {
+    auto dir = std::filesystem::temp_directory_path() / ("snack_sdl_fill_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "veil.svg") << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\">"
+                                       "<rect width=\"16\" height=\"16\" fill=\"#ff0000\"/></svg>";
+    std::string oldRoot = engine::Assets::Root();
+    engine::Assets::SetRoot(dir.string());
+    const engine::Texture* tex = engine::Assets::SvgTexture("veil.svg");
+    Quad("veil", {0, 0, 0}, 3000, 3000, engine::MakeMaterial("veil", tex));
+    Draw();
+    int w = 0, h = 0;
+    SDL_QueryTexture(platform->textures().Get(*tex, 3000.0f / 16), nullptr, nullptr, &w, &h);
+    engine::Assets::SetRoot(oldRoot);
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(w, 16 * 8);
+    EXPECT_EQ(h, 16 * 8);
+    for (auto [x, y] : {std::pair{0, 0}, {kW / 2, kH / 2}, {kW - 1, kH - 1}}) EXPECT_EQ(At(x, y), (Rgb{255, 0, 0})) << x << "," << y;
+}

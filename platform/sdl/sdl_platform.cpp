@@ -375,6 +375,7 @@ void SdlPlatform::UpdateSize() {
         width_ = config_.width;
         height_ = config_.height;
     }
+    if (textures_) textures_->SetScreenSize(width_, height_);
 }
 
 Vec2 SdlPlatform::ToScreen(float windowX, float windowY) const {

@@ -527,3 +527,26 @@ TEST_F(SdlFixture, AStretchedFillIsMadeSmallAndStillCoversItsArea) {
     EXPECT_EQ(h, 16 * 8);
     for (auto [x, y] : {std::pair{0, 0}, {kW / 2, kH / 2}, {kW - 1, kH - 1}}) EXPECT_EQ(At(x, y), (Rgb{255, 0, 0})) << x << "," << y;
 }
+
+// Opening the sound decodes every sound of the game in the background; a
+// sound played then comes from that work instead of being decoded again.
+TEST(SdlSound, EverySoundIsDecodedInTheBackgroundAndPlayedFromThere) {
+    engine::Log::SetEcho(false);
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    std::size_t files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(engine::Assets::Path("sounds")))
+        files += e.path().extension() == ".wav";
+    {
+        sdl_backend::SdlMixer mixer;
+        ASSERT_TRUE(mixer.Open());
+        EXPECT_EQ(mixer.WaitForLoader(), files);
+        engine::AudioClip clip{"coin", "sounds/coin.wav", 0.1f};
+        EXPECT_GT(mixer.Play(clip, false, 1), 0);
+        EXPECT_GT(mixer.Play(clip, false, 1), 0);
+        EXPECT_EQ(mixer.playedFromLoader(), 1u);
+        engine::AudioClip missing{"none", "sounds/none.wav", 0.1f};
+        EXPECT_EQ(mixer.Play(missing, false, 1), 0);
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}

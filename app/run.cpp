@@ -1,6 +1,7 @@
 #include "app/run.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -54,6 +55,7 @@ double SteadySeconds() {
 bool HaveDisplay() { return EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY"); }
 
 int RunMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const double started = SteadySeconds();
     ParseResult parsed = ParseOptions(args);
     if (!parsed.ok) {
         err << "snackstand: " << parsed.error << "\nTry \"snackstand --help\" for the options.\n";
@@ -118,6 +120,7 @@ int RunMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     config.headless = headless;
     // A headless run that writes no picture draws nothing at all.
     config.draw = !headless || fellBack || !screenshot.empty();
+    config.pictureCache = sdl_backend::PictureCache::DefaultFolder();
     std::string why;
     std::unique_ptr<sdl_backend::SdlPlatform> platform = sdl_backend::SdlPlatform::Create(config, &why);
     if (!platform && !headless) {
@@ -145,6 +148,10 @@ int RunMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     auto loop = std::make_unique<GameLoop>(*world, *platform, settings, SteadySeconds);
     // Progress is saved when the run ends, whatever scene is on the screen.
     loop->quitHook = [] { Parser::Flush(); };
+    loop->firstFrameHook = [started] {
+        engine::Log::Info("First frame shown " + std::to_string(std::lround((SteadySeconds() - started) * 1000)) +
+                          " ms after the start");
+    };
     Recorder recorder;
     if (!o.replay.empty()) loop->Replay(&recording);
     if (!o.record.empty()) {

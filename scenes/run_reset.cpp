@@ -6,6 +6,7 @@
 #include "core/services.h"
 #include "customers/generate_people.h"
 #include "kitchen/on_pause.h"
+#include "levelflow/game_menu.h"
 #include "presentation/glyph_materials.h"
 #include "presentation/pictures.h"
 #include "presentation/sample_sprite.h"
@@ -32,6 +33,7 @@ constexpr RunReset kRunResets[] = {
     {"glyph materials", &ClearGlyphMaterials},
     {"analytics reporter", [] { FaceBookMain::Instance = nullptr; }},
     {"services", [] { Services() = {}; }},
+    {"in-level menu", &GameMenu::ResetStatics},
 };
 
 }  // namespace

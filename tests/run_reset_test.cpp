@@ -14,6 +14,7 @@
 #include "customers/generate_people.h"
 #include "engine/world.h"
 #include "kitchen/on_pause.h"
+#include "levelflow/game_menu.h"
 #include "presentation/font_my.h"
 #include "presentation/glyph_materials.h"
 #include "presentation/pictures.h"
@@ -101,6 +102,10 @@ Statics Read() {
         {"Services().SetPositionKetchup", Text(static_cast<bool>(s.SetPositionKetchup))},
         {"Services().SetPositionGorchica", Text(static_cast<bool>(s.SetPositionGorchica))},
         {"Services().SetPositionSoundSwitch", Text(static_cast<bool>(s.SetPositionSoundSwitch))},
+        {"GameMenu::Instance", Text(GameMenu::Instance.get())},
+        {"GameMenu::sizeButtonPause", Text(GameMenu::sizeButtonPause)},
+        {"GameMenu::sizeButtonGame", Text(GameMenu::sizeButtonGame)},
+        {"GameMenu::OpenShopWindow", Text(GameMenu::OpenShopWindow != nullptr)},
     };
 }
 
@@ -158,6 +163,10 @@ void PlayADay(engine::World& world) {
     Parser::lastLoad.notes.push_back("a restore");
 
     Ortho2dCamera::orthographicSizeBuf = 360;
+    GameMenu::Instance = world.CreateObject("_GameMenu")->AddComponent<GameMenu>();
+    GameMenu::sizeButtonPause = 7;
+    GameMenu::sizeButtonGame = 8;
+    GameMenu::OpenShopWindow = [] {};
     SampleSprite::pixelHeight = 720;
     SampleSpriteGUI::pixelHeight = 720;
     world.CreateObject("FaceBookMain")->AddComponent<FaceBookMain>();

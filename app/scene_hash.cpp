@@ -4,6 +4,9 @@
 #include <cstring>
 
 #include "core/game_sattings.h"
+#include "customers/dream.h"
+#include "customers/generate_people.h"
+#include "customers/people_logic.h"
 #include "engine/world.h"
 #include "kitchen/change_color_obj.h"
 #include "kitchen/find_container.h"
@@ -100,6 +103,34 @@ void Behaviours(const engine::World& world, HashSink& h) {
     }
 }
 
+// The customers: the shared generator, the spawner's limit and depth, and
+// each customer's state with its patience clock.
+void Customers(const engine::World& world, HashSink& h) {
+    h.Int(static_cast<std::int64_t>(GeneratePeople::random.state()));
+    h.Int(GeneratePeople::newMaxCustomersAtOnce);
+    h.Int(GeneratePeople::customersAtOnce);
+    h.Bool(GeneratePeople::allCastumers);
+    h.Int(GeneratePeople::Zz);
+    for (const engine::GameObject* o : world.Objects()) {
+        if (o->isDestroying()) continue;
+        if (const auto* spawner = o->GetComponent<GeneratePeople>()) {
+            h.Float(spawner->CurrentTime);
+            h.Bool(spawner->stop);
+        }
+        if (const auto* p = o->GetComponent<PeopleLogic>()) {
+            h.Int(static_cast<int>(p->currentState));
+            h.Int(p->currentFaceState);
+            h.Float(p->currTime);
+            h.Float(p->currentStartShake);
+        }
+        if (const auto* d = o->GetComponent<Dream>()) {
+            h.Int(d->orderPrice);
+            h.Bool(d->perfectOrder);
+            h.Int(d->freeCount);
+        }
+    }
+}
+
 // The parts of the hash, in order. Add a row for state of your own.
 struct StatePart {
     const char* what;
@@ -110,6 +141,7 @@ constexpr StatePart kGameState[] = {
     {"account", &Account},
     {"pointer", &Pointer},
     {"behaviours", &Behaviours},
+    {"customers", &Customers},
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "audio/audio_controller.h"
 #include "core/game_sattings.h"
 #include "core/services.h"
+#include "customers/generate_people.h"
 #include "kitchen/on_pause.h"
 #include "levelflow/game_menu.h"
 #include "presentation/glyph_materials.h"
@@ -24,6 +25,7 @@ struct RunReset {
 constexpr RunReset kRunResets[] = {
     {"settings object", &GameSattings::ResetStatics},
     {"pointer registry", &OnTouchEvents::Reset},
+    {"customer spawner", &GeneratePeople::ResetStatics},
     {"audio registry", &AudioController::Reset},
     {"progress store", &Parser::ResetForTests},
     {"pixel camera and quads", &ResetPixelScale},

@@ -11,6 +11,7 @@
 #include "audio/audio_controller.h"
 #include "core/game_sattings.h"
 #include "core/services.h"
+#include "customers/generate_people.h"
 #include "engine/world.h"
 #include "kitchen/on_pause.h"
 #include "levelflow/game_menu.h"
@@ -62,6 +63,11 @@ Statics Read() {
         {"GameSattings::ManyBackToTraining", Text(GameSattings::ManyBackToTraining)},
         {"GameSattings::UnlockIsland", Text(GameSattings::UnlockIsland)},
         {"GameSattings::Instance", Text(GameSattings::Instance())},
+        {"GeneratePeople::newMaxCustomersAtOnce", Text(GeneratePeople::newMaxCustomersAtOnce)},
+        {"GeneratePeople::customersAtOnce", Text(GeneratePeople::customersAtOnce)},
+        {"GeneratePeople::allCastumers", Text(GeneratePeople::allCastumers)},
+        {"GeneratePeople::random", std::to_string(GeneratePeople::random.state())},
+        {"GeneratePeople::Zz", Text(GeneratePeople::Zz)},
         {"OnTouchEvents::CurrentComponetState", Text(static_cast<int>(OnTouchEvents::CurrentComponetState))},
         {"OnTouchEvents::CurrentComponetDreamState", Text(static_cast<int>(OnTouchEvents::CurrentComponetDreamState))},
         {"OnTouchEvents::BufferMouseExit", Text(OnTouchEvents::BufferMouseExit())},
@@ -78,6 +84,11 @@ Statics Read() {
         {"Parser::IsOnSound", Text(Parser::IsOnSound)},
         {"Parser::firstLock", Text(Parser::firstLock)},
         {"Parser::IsLoad", Text(Parser::IsLoad)},
+        {"Parser::OldTime", Parser::OldTimeText(Parser::OldTime)},
+        {"Parser::Volume", Text(Parser::Volume)},
+        {"Parser::IsOnMusic", Text(Parser::IsOnMusic)},
+        {"Parser::IsEstimate", Text(Parser::IsEstimate)},
+        {"Parser::lastLoad", Text(Parser::lastLoad.restored) + Text(static_cast<int>(Parser::lastLoad.notes.size()))},
         {"Ortho2dCamera::orthographicSizeBuf", Text(Ortho2dCamera::orthographicSizeBuf)},
         {"SampleSprite::pixelHeight", Text(SampleSprite::pixelHeight)},
         {"SampleSpriteGUI::pixelHeight", Text(SampleSpriteGUI::pixelHeight)},
@@ -85,6 +96,7 @@ Statics Read() {
         {"Services().SetGoalLabel", Text(static_cast<bool>(s.SetGoalLabel))},
         {"Services().StartLevelMenu", Text(static_cast<bool>(s.StartLevelMenu))},
         {"Services().FindCurrentAccountLabel", Text(static_cast<bool>(s.FindCurrentAccountLabel))},
+        {"Services().FindEnergyLabel", Text(static_cast<bool>(s.FindEnergyLabel))},
         {"Services().SetTrashText", Text(static_cast<bool>(s.SetTrashText))},
         {"Services().SetPositionWatch", Text(static_cast<bool>(s.SetPositionWatch))},
         {"Services().SetPositionKetchup", Text(static_cast<bool>(s.SetPositionKetchup))},
@@ -125,6 +137,12 @@ void PlayADay(engine::World& world) {
                               &GameSattings::UnlockIsland})
         *text = "changed";
 
+    GeneratePeople::newMaxCustomersAtOnce = 4;
+    GeneratePeople::customersAtOnce = 3;
+    GeneratePeople::allCastumers = true;
+    GeneratePeople::random.Seed(99);
+    GeneratePeople::Zz = 17;
+
     OnTouchEvents::CurrentComponetState = StatesContainer::Sausage;
     OnTouchEvents::CurrentComponetDreamState = DreamType::FrenchFries;
     OnTouchEvents::SetBufferMouseExit(world.CreateObject("Roll")->AddComponent<Drop>());
@@ -141,6 +159,8 @@ void PlayADay(engine::World& world) {
     Parser::AddEnergy(6);
     Parser::levelsInfo = "1233";
     Parser::shopInfo = "1111";
+    Parser::lastLoad.restored = true;
+    Parser::lastLoad.notes.push_back("a restore");
 
     Ortho2dCamera::orthographicSizeBuf = 360;
     GameMenu::Instance = world.CreateObject("_GameMenu")->AddComponent<GameMenu>();
@@ -155,6 +175,7 @@ void PlayADay(engine::World& world) {
     s.SetGoalLabel = [](engine::GameObject&, const std::string&) {};
     s.StartLevelMenu = [](engine::GameObject&) {};
     s.FindCurrentAccountLabel = [] { return CountingLabel{}; };
+    s.FindEnergyLabel = [](engine::GameObject&) { return CountingLabel{}; };
     s.SetTrashText = [](engine::GameObject&, const std::string&) {};
     s.SetPositionWatch = s.SetPositionKetchup = s.SetPositionGorchica = [](engine::GameObject&) {};
     s.SetPositionSoundSwitch = [](engine::World&) {};

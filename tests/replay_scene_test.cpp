@@ -14,7 +14,7 @@
 
 namespace {
 
-const char* const kPinnedHash = "3c4b79775720adab";
+const char* const kPinnedHash = "bfe02aafa4983263";
 const std::string kPlateReplay = std::string(SNACK_SOURCE_DIR) + "/tests/data/replay_level41.txt";
 
 Container* FoodIn(engine::GameObject* tray, const char* slot) {

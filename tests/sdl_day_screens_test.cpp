@@ -172,10 +172,10 @@ TEST(DayScreens, TheLevelMapShowsTheOpenLevelsAsTiles) {
         for (const char* name : {"Level1", "Level2"}) {
             engine::GameObject* tile = screen.world.FindByName(name);
             ASSERT_NE(tile, nullptr) << name;
-            // The tile's wooden rim, left of its cream face.
-            const engine::Vec3 p = screen.world.mainCamera()->WorldToScreenPoint(tile->position() + engine::Vec3{-29, 0, 0});
+            // The tile's cream face, left of its number and above its stars.
+            const engine::Vec3 p = screen.world.mainCamera()->WorldToScreenPoint(tile->position() + engine::Vec3{-18, -3, 0});
             const Rgb seen = screen.At(p.x, static_cast<float>(screen.h) - p.y);
-            EXPECT_TRUE(Near(seen, {0xc9, 0x8a, 0x4b}, 16)) << name << " (" << seen.r << "," << seen.g << "," << seen.b << ")";
+            EXPECT_TRUE(Near(seen, {0xff, 0xf6, 0xe0}, 16)) << name << " (" << seen.r << "," << seen.g << "," << seen.b << ")";
         }
         EXPECT_EQ(screen.world.FindByName("Level3"), nullptr);
     }

@@ -1,7 +1,10 @@
-// Whole working days played by hand in a window (tests/data/played_level*.txt,
-// each with its seed), played back on the real counter. Each day is played
-// twice, each time in a fresh data folder, and must end the same way both
-// times, with what the player got out of it still there at the end.
+// Whole working days played in a window, from the first customer to the board
+// at the end (tests/data/played_level*.txt, each with its seed), by a hurried
+// player (an xdotool script) that makes everything the level offers and hands
+// everything it made to everyone; level 1 is won, the others are lost. Each
+// is played back twice on the real counter, each time in a fresh data folder,
+// and must end the same way both times, with what the player got out of the
+// day still showing.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -80,9 +83,14 @@ TEST(PlayedDays, EachRecordedDayEndsTheSameWayTwiceWithItsTakingsAndItsBoard) {
         MenuType board;  // the day's end as it was played: not enough sales, or well done
     };
     const Case cases[] = {
-        {"played_level01.txt", 1, MenuType::GameOverMenu},
+        {"played_level01.txt", 1, MenuType::NextLevelMenu},
+        {"played_level07.txt", 7, MenuType::GameOverMenu},
         {"played_level11.txt", 11, MenuType::GameOverMenu},
+        {"played_level21.txt", 21, MenuType::GameOverMenu},
+        {"played_level25.txt", 25, MenuType::GameOverMenu},
+        {"played_level31.txt", 31, MenuType::GameOverMenu},
         {"played_level41.txt", 41, MenuType::GameOverMenu},
+        {"played_level51.txt", 51, MenuType::GameOverMenu},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -93,7 +101,7 @@ TEST(PlayedDays, EachRecordedDayEndsTheSameWayTwiceWithItsTakingsAndItsBoard) {
         EXPECT_EQ(first.level, c.level);
         EXPECT_EQ(first.hash, second.hash) << "a replay must end in the same scene every time";
         EXPECT_EQ(first.money, second.money);
-        EXPECT_GT(first.money, 0) << "the money the player tapped is on the board";
+        EXPECT_GT(first.money, 0) << "customers were served, paid, and the player collected the money";
         EXPECT_GE(first.customers, 1) << "customers came to the counter";
         EXPECT_TRUE(first.menuShown) << "the day ended";
         EXPECT_EQ(first.menu, c.board);

@@ -104,7 +104,7 @@ TEST(PlayedDays, EachRecordedDayEndsTheSameWayTwiceWithItsTakingsAndItsBoard) {
         EXPECT_GT(first.money, 0) << "customers were served, paid, and the player collected the money";
         EXPECT_GE(first.customers, 1) << "customers came to the counter";
         EXPECT_TRUE(first.menuShown) << "the day ended";
-        EXPECT_EQ(first.menu, c.board);
+        EXPECT_EQ(static_cast<int>(first.menu), static_cast<int>(c.board)) << "1: not enough sales, 2: well done";
     }
 }
 

@@ -179,6 +179,12 @@ void GameMenu::OnAppPause(bool paused) {
     if (paused && !isShowLevelMenu && !_isShowShop && _loadLevel == Levels::none) Press(Action::Pause);
 }
 
+bool GameMenu::OnMessage(std::string_view name) {
+    if (name != "OnBack") return false;
+    TogglePauseMenu();
+    return true;
+}
+
 bool GameMenu::Refuse(std::string_view action) const {
     if (_loadLevel == Levels::none) return false;
     engine::Log::Warning(std::string("GameMenu: ") + std::string(action) + " ignored, the next scene is chosen already");

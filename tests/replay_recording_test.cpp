@@ -135,6 +135,11 @@ TEST(ReplayRecording, AMalformedFileIsRefusedWithTheLineOfTheFault) {
         {head + "frame 1 0.1 0.1\nminimise 1 1\n", 4, "\"on\" or \"off\""},
         {head + "frame 1 0.1 0.1\nquit 1 now\n", 4, "takes a frame number"},
         {head + "frame 1 0.1 0.1\nquit 2\n", 4, "names frame 2 but follows frame 1"},
+        {head + "seed -1\n", 3, "not a whole number from 0 to 4294967295"},
+        {head + "seed 4294967296\n", 3, "not a whole number from 0 to 4294967295"},
+        {head + "seed 7\nseed 7\n", 4, "seed is given twice"},
+        {head + "frame 1 0.1 0.1\nseed 7\n", 4, "before the first frame"},
+        {head + "seed\n", 3, "takes a seed"},
     };
     for (const Case& c : cases) {
         app::RecordingParse p = ParseRecording(c.text);
@@ -155,10 +160,12 @@ TEST(ReplayRecording, WritingAndReadingBackGivesTheSameRecording) {
     r.frames[0].dt = 1.0f / 60.0f;
     r.frames[0].realtime = 1.0 / 30.0;
     r.events[0].pointer.screen = {0.1f, 1e-7f};
+    r.seed = 4294967295u;
     std::string text = app::WriteRecording(r);
     app::RecordingParse back = ParseRecording(text);
     ASSERT_TRUE(back.ok) << back.error << "\n" << text;
     EXPECT_EQ(back.recording.level, r.level);
+    EXPECT_EQ(back.recording.seed, r.seed);
     EXPECT_EQ(back.recording.width, r.width);
     EXPECT_EQ(back.recording.height, r.height);
     ASSERT_EQ(back.recording.frames.size(), r.frames.size());

@@ -11,8 +11,8 @@
 #include "audio/audio_controller.h"
 #include "core/game_sattings.h"
 #include "core/services.h"
-#include "engine/world.h"
 #include "customers/generate_people.h"
+#include "engine/world.h"
 #include "kitchen/on_pause.h"
 #include "levelflow/game_menu.h"
 #include "presentation/font_my.h"
@@ -63,6 +63,11 @@ Statics Read() {
         {"GameSattings::ManyBackToTraining", Text(GameSattings::ManyBackToTraining)},
         {"GameSattings::UnlockIsland", Text(GameSattings::UnlockIsland)},
         {"GameSattings::Instance", Text(GameSattings::Instance())},
+        {"GeneratePeople::newMaxCustomersAtOnce", Text(GeneratePeople::newMaxCustomersAtOnce)},
+        {"GeneratePeople::customersAtOnce", Text(GeneratePeople::customersAtOnce)},
+        {"GeneratePeople::allCastumers", Text(GeneratePeople::allCastumers)},
+        {"GeneratePeople::random", std::to_string(GeneratePeople::random.state())},
+        {"GeneratePeople::Zz", Text(GeneratePeople::Zz)},
         {"OnTouchEvents::CurrentComponetState", Text(static_cast<int>(OnTouchEvents::CurrentComponetState))},
         {"OnTouchEvents::CurrentComponetDreamState", Text(static_cast<int>(OnTouchEvents::CurrentComponetDreamState))},
         {"OnTouchEvents::BufferMouseExit", Text(OnTouchEvents::BufferMouseExit())},
@@ -88,12 +93,6 @@ Statics Read() {
         {"SampleSprite::pixelHeight", Text(SampleSprite::pixelHeight)},
         {"SampleSpriteGUI::pixelHeight", Text(SampleSpriteGUI::pixelHeight)},
         {"FaceBookMain::Instance", Text(FaceBookMain::Instance)},
-        {"GeneratePeople::newMaxCustomersAtOnce", Text(GeneratePeople::newMaxCustomersAtOnce)},
-        {"GeneratePeople::customersAtOnce", Text(GeneratePeople::customersAtOnce)},
-        {"GeneratePeople::allCastumers", Text(GeneratePeople::allCastumers)},
-        {"GeneratePeople::random", std::to_string(GeneratePeople::random.state())},
-        {"GeneratePeople::Zz", Text(GeneratePeople::Zz)},
-        {"GeneratePeople::seedOverride", Text(GeneratePeople::seedOverride.has_value())},
         {"GameMenu::Instance", Text(GameMenu::Instance.get())},
         {"GameMenu::sizeButtonPause", Text(GameMenu::sizeButtonPause)},
         {"GameMenu::sizeButtonGame", Text(GameMenu::sizeButtonGame)},
@@ -112,6 +111,14 @@ Statics Read() {
 
 // Taken while the program starts, before any test has run.
 const Statics kAtStart = Read();
+
+// Names every static that differs from its start value.
+void ExpectAtStart(const char* when) {
+    const Statics now = Read();
+    ASSERT_EQ(now.size(), kAtStart.size());
+    for (std::size_t i = 0; i < now.size(); ++i)
+        EXPECT_EQ(now[i].second, kAtStart[i].second) << now[i].first << " " << when;
+}
 
 struct Drop : engine::Behaviour, IBaseMouseExit {
     void OnPointerExit() override {}
@@ -138,6 +145,12 @@ void PlayADay(engine::World& world) {
                               &GameSattings::UnlockIsland})
         *text = "changed";
 
+    GeneratePeople::newMaxCustomersAtOnce = 4;
+    GeneratePeople::customersAtOnce = 3;
+    GeneratePeople::allCastumers = true;
+    GeneratePeople::random.Seed(99);
+    GeneratePeople::Zz = 17;
+
     OnTouchEvents::CurrentComponetState = StatesContainer::Sausage;
     OnTouchEvents::CurrentComponetDreamState = DreamType::FrenchFries;
     OnTouchEvents::SetBufferMouseExit(world.CreateObject("Roll")->AddComponent<Drop>());
@@ -162,13 +175,6 @@ void PlayADay(engine::World& world) {
     SampleSpriteGUI::pixelHeight = 720;
     world.CreateObject("FaceBookMain")->AddComponent<FaceBookMain>();
 
-    GeneratePeople::newMaxCustomersAtOnce = 4;
-    GeneratePeople::customersAtOnce = 3;
-    GeneratePeople::allCastumers = true;
-    GeneratePeople::random.Seed(99);
-    GeneratePeople::random.NextU32();
-    GeneratePeople::Zz = 15;
-    GeneratePeople::seedOverride = 7;
     GameMenu::Instance = world.CreateObject("Menu")->AddComponent<GameMenu>();
     GameMenu::sizeButtonPause = 1;
     GameMenu::sizeButtonGame = 1;
@@ -188,14 +194,14 @@ TEST(ResetRun, PutsEveryStaticBackToItsStartValue) {
     ScopedDataDir data;
     engine::World world;
     scenes::ResetRun();
-    ASSERT_EQ(Read(), kAtStart) << "a test before this one left a static behind";
+    ExpectAtStart("after the reset before the day");
     PlayADay(world);
     const Statics played = Read();
     for (std::size_t i = 0; i < played.size(); ++i)
         EXPECT_NE(played[i].second, kAtStart[i].second) << played[i].first << " was not changed by the day";
 
     scenes::ResetRun();
-    EXPECT_EQ(Read(), kAtStart);
+    ExpectAtStart("after the reset at the end of the day");
     world.Step(1.0f / 60);  // the old day's objects still work with the statics reset
     scenes::ResetRun();
 }

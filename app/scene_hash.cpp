@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/game_sattings.h"
+#include "customers/dream.h"
 #include "customers/generate_people.h"
 #include "customers/people_logic.h"
 #include "engine/world.h"
@@ -110,8 +111,15 @@ void Behaviours(const engine::World& world, HashSink& h) {
         }
         if (const auto* customer = o->GetComponent<PeopleLogic>()) {
             h.Int(static_cast<int>(customer->currentState));
+            h.Int(customer->currentFaceState);
             h.Float(customer->currTime);
             h.Float(customer->timeNext);
+            h.Float(customer->currentStartShake);
+        }
+        if (const auto* order = o->GetComponent<Dream>()) {
+            h.Int(order->orderPrice);
+            h.Bool(order->perfectOrder);
+            h.Int(order->freeCount);
         }
         if (const auto* clock = o->GetComponent<Watch>()) {
             h.Float(clock->currentTime);

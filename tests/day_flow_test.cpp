@@ -2,6 +2,8 @@
 // start card, the pause menu, the end of the day and the flow between levels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/game_sattings.h"
 #include "core/services.h"
 #include "customers/generate_people.h"
@@ -12,6 +14,7 @@
 #include "kitchen/prefabs_food.h"
 #include "levelflow/game_menu.h"
 #include "levelflow/watch.h"
+#include "platform/null/null_platform.h"
 #include "progress/account_controller.h"
 #include "progress/parser.h"
 #include "fresh_run.h"
@@ -129,12 +132,18 @@ TEST(DayFlow, TheDayEndsWonAtTheGoalAndLostBelowIt) {
         int below;
         MenuType shown;
         bool next;
+        const char* jingle;
     };
-    for (const Case c : {Case{0, MenuType::NextLevelMenu, true}, Case{1, MenuType::GameOverMenu, false}}) {
+    for (const Case c : {Case{0, MenuType::NextLevelMenu, true, "day_won"},
+                         Case{1, MenuType::GameOverMenu, false, "day_lost"}}) {
         SCOPED_TRACE(c.below);
+        engine::NullMixer mixer;
+        engine::Mixer::SetCurrent(&mixer);
         Day day(3);
         day.Start();
         day.EndDay(GameSattings::LevelData().LevelSalesGoal() - c.below);
+        day.Frames(2);
+        EXPECT_NE(std::find(mixer.played.begin(), mixer.played.end(), c.jingle), mixer.played.end()) << c.jingle;
         ASSERT_TRUE(day.Menu()->isShowLevelMenu);
         EXPECT_EQ(day.Menu()->menuTyte, c.shown);
         EXPECT_EQ(day.world.FindWithTag("Watch"), nullptr);
@@ -142,6 +151,7 @@ TEST(DayFlow, TheDayEndsWonAtTheGoalAndLostBelowIt) {
         EXPECT_EQ(day.Drawn(Action::Next), c.next);
         EXPECT_TRUE(day.Drawn(Action::Menu) && day.Drawn(Action::Retry));
         EXPECT_EQ(static_cast<bool>(day.Menu()->StarsObj), c.next);
+        engine::Mixer::SetCurrent(nullptr);
     }
 }
 

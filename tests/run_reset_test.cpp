@@ -13,6 +13,7 @@
 #include "core/services.h"
 #include "customers/generate_people.h"
 #include "engine/world.h"
+#include "customers/generate_people.h"
 #include "kitchen/on_pause.h"
 #include "levelflow/game_menu.h"
 #include "presentation/font_my.h"
@@ -93,6 +94,11 @@ Statics Read() {
         {"SampleSprite::pixelHeight", Text(SampleSprite::pixelHeight)},
         {"SampleSpriteGUI::pixelHeight", Text(SampleSpriteGUI::pixelHeight)},
         {"FaceBookMain::Instance", Text(FaceBookMain::Instance)},
+        {"GeneratePeople::newMaxCustomersAtOnce", Text(GeneratePeople::newMaxCustomersAtOnce)},
+        {"GeneratePeople::customersAtOnce", Text(GeneratePeople::customersAtOnce)},
+        {"GeneratePeople::allCastumers", Text(GeneratePeople::allCastumers)},
+        {"GeneratePeople::random", std::to_string(GeneratePeople::random.state())},
+        {"GeneratePeople::Zz", Text(GeneratePeople::Zz)},
         {"GameMenu::Instance", Text(GameMenu::Instance.get())},
         {"GameMenu::sizeButtonPause", Text(GameMenu::sizeButtonPause)},
         {"GameMenu::sizeButtonGame", Text(GameMenu::sizeButtonGame)},
@@ -111,14 +117,6 @@ Statics Read() {
 
 // Taken while the program starts, before any test has run.
 const Statics kAtStart = Read();
-
-// Names every static that differs from its start value.
-void ExpectAtStart(const char* when) {
-    const Statics now = Read();
-    ASSERT_EQ(now.size(), kAtStart.size());
-    for (std::size_t i = 0; i < now.size(); ++i)
-        EXPECT_EQ(now[i].second, kAtStart[i].second) << now[i].first << " " << when;
-}
 
 struct Drop : engine::Behaviour, IBaseMouseExit {
     void OnPointerExit() override {}
@@ -175,6 +173,12 @@ void PlayADay(engine::World& world) {
     SampleSpriteGUI::pixelHeight = 720;
     world.CreateObject("FaceBookMain")->AddComponent<FaceBookMain>();
 
+    GeneratePeople::newMaxCustomersAtOnce = 4;
+    GeneratePeople::customersAtOnce = 3;
+    GeneratePeople::allCastumers = true;
+    GeneratePeople::random.Seed(99);
+    GeneratePeople::random.NextU32();
+    GeneratePeople::Zz = 15;
     GameMenu::Instance = world.CreateObject("Menu")->AddComponent<GameMenu>();
     GameMenu::sizeButtonPause = 1;
     GameMenu::sizeButtonGame = 1;
@@ -194,14 +198,17 @@ TEST(ResetRun, PutsEveryStaticBackToItsStartValue) {
     ScopedDataDir data;
     engine::World world;
     scenes::ResetRun();
-    ExpectAtStart("after the reset before the day");
+    ASSERT_EQ(Read(), kAtStart) << "a test before this one left a static behind";
     PlayADay(world);
     const Statics played = Read();
     for (std::size_t i = 0; i < played.size(); ++i)
         EXPECT_NE(played[i].second, kAtStart[i].second) << played[i].first << " was not changed by the day";
 
     scenes::ResetRun();
-    ExpectAtStart("after the reset at the end of the day");
+    const Statics reset = Read();
+    ASSERT_EQ(reset.size(), kAtStart.size());
+    for (std::size_t i = 0; i < reset.size(); ++i)
+        EXPECT_EQ(reset[i].second, kAtStart[i].second) << reset[i].first << " is not back to its start value";
     world.Step(1.0f / 60);  // the old day's objects still work with the statics reset
     scenes::ResetRun();
 }

@@ -5,12 +5,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 #include "app/game_loop.h"
 #include "app/options.h"
 #include "app/recording.h"
 #include "app/scene_hash.h"
+#include "customers/generate_people.h"
 #include "engine/audio.h"
 #include "engine/log.h"
 #include "engine/storage.h"
@@ -87,6 +89,14 @@ int RunMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         }
     }
     const int level = o.level != 0 ? o.level : (recording.level != 0 ? recording.level : kFirstLevel);
+    if (o.seed && recording.seed && *o.seed != *recording.seed) {
+        err << "snackstand: --seed " << *o.seed << " does not match the recording, which was made with seed "
+            << *recording.seed << "\n";
+        return kExitUsage;
+    }
+    const std::optional<std::uint32_t> seed = o.seed ? o.seed : recording.seed;
+    if (seed) GeneratePeople::seedOverride = *seed;
+    else GeneratePeople::seedOverride.reset();
     for (const std::string* file : {&o.screenshot, &o.record}) {
         std::string why;
         if (!file->empty() && !FolderExistsFor(*file, why)) {
@@ -144,7 +154,10 @@ int RunMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     };
     Recorder recorder;
     if (!o.replay.empty()) loop->Replay(&recording);
-    if (!o.record.empty()) loop->Record(&recorder, level);
+    if (!o.record.empty()) {
+        loop->Record(&recorder, level);
+        recorder.SetSeed(seed);
+    }
 
     int rc = kExitOk;
     if (scenes::StartLevel(*world, level)) {

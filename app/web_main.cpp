@@ -52,7 +52,7 @@ void ReportNumber(const char* key, double value) {
     EM_ASM({ (window.snackstand = window.snackstand || {})[UTF8ToString($0)] = $1; }, key, value);
 }
 
-bool SoundAllowed() { return EM_ASM_INT({ return Module.snackSoundAllowed ? 1 : 0; }) != 0; }
+bool SoundAllowed() { return EM_ASM_INT({ return Module.snackSoundAllowed && Module.snackSoundAllowed() ? 1 : 0; }) != 0; }
 
 // The page's size in CSS pixels: the window starts as big as the page.
 void PageSize(int& w, int& h) {

@@ -46,7 +46,14 @@ function(snack_add_web_game)
     "SHELL:--pre-js ${web}/pre.js"
     "SHELL:--shell-file ${web}/shell.html"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+    "SHELL:--exclude-file *.md"  # notes about the art, not art
     "SHELL:--preload-file ${SNACK_WEB_FONT}@${SNACK_WEB_FONT}")
   set_property(TARGET snackstand APPEND PROPERTY LINK_DEPENDS
     ${web}/shell.html ${web}/pre.js ${web}/sdl2-js-deps.txt ${asset_files})
+
+  # What runs without a browser runs under node: ctest --test-dir build-web.
+  add_executable(charconv_check ${CMAKE_SOURCE_DIR}/tests/web/charconv_check.cpp)
+  # Compiled at once, and no fetch() of the .wasm, which node would refuse.
+  target_link_options(charconv_check PRIVATE -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0)
+  add_test(NAME CharconvCheck COMMAND charconv_check)
 endfunction()

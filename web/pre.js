@@ -10,6 +10,25 @@ snackPage.savesStored = 0;
   Module['arguments'] = level && /^[0-9]{1,3}$/.test(level) ? ['--level', level] : [];
 })();
 
+// Without WebGL the game draws with SDL's software renderer into a 2D canvas,
+// which fills only one device pixel per CSS pixel: on a high-density screen
+// the picture would cover a corner of the canvas. So the page then reports
+// one device pixel per CSS pixel (also four times less to draw).
+(function () {
+  var probe = document.createElement('canvas');
+  var gl = null;
+  try {
+    gl = probe.getContext('webgl') || probe.getContext('experimental-webgl');
+  } catch (e) {}
+  snackPage.webgl = !!gl;
+  if (gl) {
+    var lose = gl.getExtension('WEBGL_lose_context');
+    if (lose) lose.loseContext();
+  } else {
+    Object.defineProperty(window, 'devicePixelRatio', { get: function () { return 1; }, configurable: true });
+  }
+})();
+
 // Saved progress: SDL_GetPrefPath gives /libsdl/snackstand/snackstand/. The
 // folder lives in memory; IDBFS mirrors it in IndexedDB. Loaded before main()
 // starts (the run dependency holds it back), stored after every saved file.
@@ -122,19 +141,28 @@ function snackTakeBackUnstored() {
   if (Object.keys(snackUnstored).length) Module['snackStoreSaves']();
 }
 
-// Browsers let a page play sound only after a tap, click or key. SDL resumes
-// its audio on those as well; the game starts short sounds only from then on.
-Module['snackSoundAllowed'] = false;
+// Browsers let a page play sound only after the player's tap, click or key.
+// SDL opens its audio at the start, suspended; each gesture tries to resume
+// it until it runs (a touch counts only when the finger lifts, so the first
+// touchstart is too early). The game asks Module.snackSoundAllowed() and
+// starts short sounds only once the audio runs.
+Module['snackSoundAllowed'] = function () {
+  var ctx = Module['SDL2'] && Module['SDL2'].audioContext;
+  return !!ctx && ctx.state === 'running';
+};
 (function () {
-  var kinds = ['pointerdown', 'touchend', 'mousedown', 'keydown'];
-  function allow() {
-    Module['snackSoundAllowed'] = true;
+  var kinds = ['pointerup', 'touchend', 'mousedown', 'keydown', 'click'];
+  function stop() {
     snackPage.soundAllowed = true;
-    var ctx = typeof SDL2 !== 'undefined' && SDL2.audioContext;
-    if (ctx && ctx.state === 'suspended') ctx.resume();
-    kinds.forEach(function (k) { window.removeEventListener(k, allow, true); });
+    kinds.forEach(function (k) { window.removeEventListener(k, resume, true); });
   }
-  kinds.forEach(function (k) { window.addEventListener(k, allow, true); });
+  function resume() {
+    var ctx = Module['SDL2'] && Module['SDL2'].audioContext;
+    if (!ctx) return;
+    if (ctx.state === 'running') return stop();
+    ctx.resume().then(function () { if (ctx.state === 'running') stop(); }, function () {});
+  }
+  kinds.forEach(function (k) { window.addEventListener(k, resume, true); });
 })();
 
 // A hidden page gets no frames: tell the game at once so it pauses and saves.

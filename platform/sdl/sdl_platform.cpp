@@ -598,6 +598,32 @@ void SdlPlatform::DrawRange(const DrawList& list, std::uint32_t from, std::uint3
                             static_cast<int>(std::lround(listW * fit)), static_cast<int>(std::lround(listH * fit))};
         SDL_RenderSetClipRect(renderer_, &clip);
     }
+    // A command's own clip (screen pixels of the list, y up) inside the bars' clip.
+    const SDL_Rect screenClip{static_cast<int>(std::lround(offX)), static_cast<int>(std::lround(offY)),
+                              static_cast<int>(std::lround(listW * fit)), static_cast<int>(std::lround(listH * fit))};
+    bool commandClipped = false;
+    SDL_Rect commandClip{};
+    // False when the command's clip leaves nothing of it to draw.
+    auto setClip = [&](const DrawCommand& cmd) {
+        if (!cmd.clipped && !commandClipped) return true;
+        if (!cmd.clipped) {
+            commandClipped = false;
+            SDL_RenderSetClipRect(renderer_, bars ? &screenClip : nullptr);
+            return true;
+        }
+        const int x0 = static_cast<int>(std::lround(offX + cmd.clip.x * fit));
+        const int y0 = static_cast<int>(std::lround(offY + (listH - cmd.clip.yMax()) * fit));
+        const int x1 = static_cast<int>(std::lround(offX + cmd.clip.xMax() * fit));
+        const int y1 = static_cast<int>(std::lround(offY + (listH - cmd.clip.y) * fit));
+        SDL_Rect want{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+        if (bars && !SDL_IntersectRect(&want, &screenClip, &want)) return false;
+        if (want.w <= 0 || want.h <= 0) return false;  // SDL would take an empty clip for none
+        if (commandClipped && SDL_RectEquals(&want, &commandClip)) return true;
+        commandClipped = true;
+        commandClip = want;
+        SDL_RenderSetClipRect(renderer_, &want);
+        return true;
+    };
 
     std::vector<SDL_Vertex>& verts = scratch_->vertices;
     for (const CameraView& view : list.views) {
@@ -609,6 +635,7 @@ void SdlPlatform::DrawRange(const DrawList& list, std::uint32_t from, std::uint3
         for (std::uint32_t c = first; c < end; ++c) {
             const DrawCommand& cmd = list.commands[c];
             if (cmd.vertexCount == 0 || cmd.indexCount == 0) continue;
+            if (!setClip(cmd)) continue;
             if (cmd.firstVertex + cmd.vertexCount > list.vertices.size() ||
                 cmd.firstIndex + cmd.indexCount > list.indices.size())
                 continue;
@@ -679,7 +706,7 @@ void SdlPlatform::DrawRange(const DrawList& list, std::uint32_t from, std::uint3
             }
         }
     }
-    if (bars) SDL_RenderSetClipRect(renderer_, nullptr);
+    if (bars || commandClipped) SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 namespace {
@@ -688,7 +715,8 @@ namespace {
 // colour and every vertex), whatever the objects are called.
 bool SameCommand(const DrawList& a, const DrawList& b, std::uint32_t c, const CameraView& va, const CameraView& vb) {
     const DrawCommand &x = a.commands[c], &y = b.commands[c];
-    if (x.texture != y.texture || !(x.color == y.color) || x.vertexCount != y.vertexCount || x.indexCount != y.indexCount)
+    if (x.texture != y.texture || !(x.color == y.color) || x.vertexCount != y.vertexCount || x.indexCount != y.indexCount ||
+        x.clipped != y.clipped || (x.clipped && !(x.clip == y.clip)))
         return false;
     if (!(va.position == vb.position) || va.orthographicSize != vb.orthographicSize || !(va.background == vb.background))
         return false;

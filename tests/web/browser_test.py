@@ -142,6 +142,8 @@ class Browser:
             self.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", clickCount=1)
 
     def close(self):
+        with open(os.path.join(os.path.dirname(self.log.name), "console.txt"), "a") as f:
+            f.write("".join(line + "\n" for line in self.console))
         # Browser.close lets Chromium shut down cleanly, so IndexedDB reaches the disk.
         try:
             info = json.load(urllib.request.urlopen(f"http://127.0.0.1:{self.port}/json/version", timeout=2))
@@ -190,6 +192,9 @@ def main():
         print(f"browser test: no snackstand.html in {args.site}; build the page first", file=sys.stderr)
         return 2
     os.makedirs(args.out, exist_ok=True)
+    for old in os.listdir(args.out):
+        if old.endswith((".png", ".txt", ".log", ".json")):
+            os.remove(os.path.join(args.out, old))
     server = serve(args.site)
     url = f"http://127.0.0.1:{server.server_address[1]}/snackstand.html"
     profile = tempfile.mkdtemp(prefix="snackstand-browser-")
@@ -246,10 +251,18 @@ def main():
             browser.call("Page.reload", ignoreCache=True)
             time.sleep(0.2)
 
+        def audio_state():
+            return browser.evaluate("Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'")
+
+        check("no sound before the first tap", audio_state() == "suspended", f"audio {audio_state()}")
         music_off = tap_button("2-music-off.png")
         changed = difference(region(before, box), region(music_off, box))
         check("the tap changed the sound button", changed > 4, f"mean difference {changed:.1f}")
-        check("sound is allowed after the tap", browser.state().get("soundAllowed") is True)
+        try:
+            browser.wait_for("sound to start", lambda s: s.get("soundAllowed"), 5)
+        except PageError:
+            pass
+        check("sound runs after the first tap", audio_state() == "running", f"audio {audio_state()}")
 
         # Another tab in front hides the page: the game pauses, which saves, and
         # the save counts once it is in the browser's storage.
@@ -301,13 +314,17 @@ def main():
         browser.call("Page.navigate", url=url)
         s = browser.wait_for("the first frame without WebGL", frames_after(30), 60)
         check("without WebGL the software renderer draws", s.get("renderer") == "software", f"renderer {s.get('renderer')}")
-        phone_w, phone_h = 390, 844
-        browser.call("Emulation.setDeviceMetricsOverride", width=phone_w, height=phone_h, deviceScaleFactor=1, mobile=True)
+        phone_w, phone_h, ratio = 390, 844, 2  # CSS pixels; the screen has two device pixels to each
+        browser.call("Emulation.setDeviceMetricsOverride", width=phone_w, height=phone_h, deviceScaleFactor=ratio,
+                     mobile=True)
         browser.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
         browser.wait_for("frames after turning into a phone", frames_after(s.get("frames", 0) + 30), 10)
         size = browser.evaluate("[document.getElementById('canvas').width, document.getElementById('canvas').height]")
+        # Software drawing fills one device pixel per CSS pixel, so the page
+        # asks for no more.
         check("the canvas follows the page to the phone's shape", size == [phone_w, phone_h], f"canvas {size}")
         phone = browser.screenshot(os.path.join(args.out, "6-phone-no-webgl.png"))
+        phone = phone.resize((phone_w, phone_h))  # compared in CSS pixels, where the taps go
         colours, top = colourful(phone)
         # Upright, the sky fills the top of the screen: more of one colour.
         check("the kitchen is drawn on the phone", colours > 40 and top < 0.8,
@@ -317,7 +334,7 @@ def main():
         frames = browser.state().get("frames", 0)
         browser.tap(*button)
         browser.wait_for("frames after the tap", frames_after(frames + 20), 10)
-        tapped = browser.screenshot(os.path.join(args.out, "7-phone-after-tap.png"))
+        tapped = browser.screenshot(os.path.join(args.out, "7-phone-after-tap.png")).resize((phone_w, phone_h))
         changed = difference(region(phone, phone_box), region(tapped, phone_box))
         check("a tap on the phone reaches the sound button", changed > 4, f"mean difference {changed:.1f}")
     except PageError as e:
@@ -325,8 +342,6 @@ def main():
         checks["the page ran"] = False
     finally:
         if browser is not None:
-            with open(os.path.join(args.out, "console.txt"), "w") as f:
-                f.write("\n".join(browser.console) + "\n")
             browser.close()
         server.shutdown()
         shutil.rmtree(profile, ignore_errors=True)

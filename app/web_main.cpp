@@ -73,7 +73,7 @@ void Tick(void* arg) {
         ReportNumber("firstFrameMs", emscripten_get_now());
         EM_ASM({ if (Module.snackFirstFrame) Module.snackFirstFrame(); });
     }
-    if (frames % 10 == 0 || frames < 10) ReportNumber("frames", frames);
+    ReportNumber("frames", frames);
 }
 
 int Fail(const std::string& why) {

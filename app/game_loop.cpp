@@ -184,8 +184,9 @@ bool GameLoop::Frame() {
         if (!presentedAny_ || !SameDrawing(drawList_, presented_)) {
             platform_.Present(drawList_);
             presented_ = drawList_;  // keeps its capacity: no allocation once the scene settles
-            presentedAny_ = true;
             ++framesPresented_;
+            if (!presentedAny_ && firstFrameHook) firstFrameHook();
+            presentedAny_ = true;
         }
     }
     return true;

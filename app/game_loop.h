@@ -79,6 +79,8 @@ public:
     // limit or recording over), whatever scene is loaded: the app saves the
     // player's progress here.
     std::function<void()> quitHook;
+    // Runs once, right after the run's first frame was shown.
+    std::function<void()> firstFrameHook;
 
     std::uint32_t framesRun() const { return framesRun_; }
     std::uint32_t framesPresented() const { return framesPresented_; }

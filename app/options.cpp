@@ -105,6 +105,13 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (name == "--data-dir") {
             if (!value(v) || v.empty()) return Fail("--data-dir needs a folder");
             o.dataDir = v;
+        } else if (name == "--seed") {
+            if (!value(v)) return Fail("--seed needs a whole number from 0 to 4294967295");
+            auto n = ReadInteger(v);
+            if (!n) return Fail("--seed needs a whole number, not \"" + v + "\"");
+            if (*n < 0 || *n > static_cast<long long>(std::numeric_limits<std::uint32_t>::max()))
+                return Fail("--seed " + v + " is out of range: 0 to 4294967295");
+            o.seed = static_cast<std::uint32_t>(*n);
         } else if (name == "--record") {
             if (!value(v) || v.empty()) return Fail("--record needs a file to write the recording to");
             o.record = v;
@@ -130,7 +137,7 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
 
 std::string Usage() {
     return "Usage: snackstand [--level N] [--headless] [--frames F] [--screenshot FILE.png]\n"
-           "                  [--record FILE | --replay FILE] [--data-dir DIR] [--help]\n"
+           "                  [--seed N] [--record FILE | --replay FILE] [--data-dir DIR] [--help]\n"
            "       snackstand progress [--data-dir DIR]\n"
            "\n"
            "  --level N            play level N (1 to 51; default: level 1, or a replay's level)\n"
@@ -138,6 +145,8 @@ std::string Usage() {
            "  --frames F           stop after F frames (headless default: 120;\n"
            "                       in a window: run until it is closed)\n"
            "  --screenshot FILE    write the last frame to FILE (a .png file)\n"
+           "  --seed N             the customers' orders come from seed N at every level start\n"
+           "                       (0 to 4294967295; default: the seconds since the game started)\n"
            "  --record FILE        write every pointer event and frame time of the run to FILE\n"
            "  --replay FILE        play a recording back (headless: all its frames, then stop)\n"
            "  --data-dir DIR       keep saved progress in DIR instead of the default folder\n"

@@ -1,6 +1,8 @@
 // The game's command line: what to start and how. Parsing is pure so it can be
 // tested without starting anything; main() prints the message and exits.
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,9 @@ struct Options {
     std::string dataDir;     // empty: the per-user default
     std::string record;      // write a recording of the run here; empty: none
     std::string replay;      // play this recording back; empty: none
+    // Seed of the customers' generator at every level start; none: the clock's
+    // whole seconds since the start (or a replay's own seed).
+    std::optional<std::uint32_t> seed;
     bool help = false;
 
     // How many frames to run; 0 means until the window is closed.

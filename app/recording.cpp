@@ -59,7 +59,7 @@ RecordingParse ParseRecording(std::string_view text) {
     RecordingParse result;
     Recording& rec = result.recording;
     int lineNo = 0;
-    bool haveHeader = false, haveLevel = false, haveScreen = false;
+    bool haveHeader = false, haveLevel = false, haveScreen = false, haveSeed = false;
     auto fail = [&](const std::string& why) {
         result.ok = false;
         result.line = lineNo;
@@ -105,6 +105,14 @@ RecordingParse ParseRecording(std::string_view text) {
                 return fail("level \"" + std::string(f[1]) + "\" is not a level from 1 to 51");
             rec.level = level;
             haveLevel = true;
+        } else if (word == "seed") {
+            if (auto e = expect(2, "a seed"); !e.empty()) return fail(e);
+            if (haveSeed) return fail("the seed is given twice");
+            if (!rec.frames.empty()) return fail("the seed must come before the first frame");
+            std::uint32_t seed = 0;
+            if (!ReadNumber(f[1], seed)) return fail("seed \"" + std::string(f[1]) + "\" is not a whole number from 0 to 4294967295");
+            rec.seed = seed;
+            haveSeed = true;
         } else if (word == "screen") {
             if (auto e = expect(3, "a width and a height"); !e.empty()) return fail(e);
             if (haveScreen) return fail("the screen size is given twice");
@@ -223,6 +231,7 @@ std::string WriteRecording(const Recording& rec) {
     out += "# Snack Stand recording: input events and frame times (see README.md)\n";
     out += "snackstand-recording 1\n";
     if (rec.level > 0) out += "level " + std::to_string(rec.level) + "\n";
+    if (rec.seed) out += "seed " + std::to_string(*rec.seed) + "\n";
     out += "screen " + std::to_string(rec.width) + " " + std::to_string(rec.height) + "\n";
     std::size_t e = 0;
     for (std::size_t i = 0; i < rec.frames.size(); ++i) {

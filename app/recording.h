@@ -7,6 +7,8 @@
 //
 //   snackstand-recording 1        header, the first line that is not a comment
 //   level 41                      level played (optional, at most once, before the frames)
+//   seed 1234                     seed of the customers' orders, 0 to 4294967295 (optional,
+//                                 at most once, before the frames; recorded when --seed was given)
 //   screen 1280 720               screen size in pixels at the start (required, before the frames)
 //   frame 1 0.0166667 0.0166667   frame number (1, 2, 3, ... in order), frame time in
 //                                 seconds (0 to 1), real time since start in seconds
@@ -23,6 +25,7 @@
 // just before that frame's step, in file order (a quit: just after it).
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +55,7 @@ struct Recording {
     static constexpr int kMaxScreenSide = 16384;
 
     int level = 0;  // 0: not recorded
+    std::optional<std::uint32_t> seed;  // none: not recorded
     int width = 0, height = 0;
     std::vector<RecordedFrame> frames;   // frames[i] is frame i + 1
     std::vector<RecordedEvent> events;   // in arrival order
@@ -78,6 +82,8 @@ std::string WriteRecording(const Recording& recording);
 class Recorder {
 public:
     void Start(int level, int width, int height);
+    // The seed the run's levels start from (--seed), kept with the recording.
+    void SetSeed(std::optional<std::uint32_t> seed) { recording_.seed = seed; }
     // Input that arrives before frame `frame` is stepped (a quit: after it).
     void Event(std::uint32_t frame, const engine::InputEvent& e);
     void Frame(float dt, double realtime);

@@ -1,15 +1,18 @@
 #include "app/run.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 #include "app/game_loop.h"
 #include "app/options.h"
 #include "app/recording.h"
 #include "app/scene_hash.h"
+#include "customers/generate_people.h"
 #include "engine/audio.h"
 #include "engine/log.h"
 #include "engine/storage.h"
@@ -52,6 +55,7 @@ double SteadySeconds() {
 bool HaveDisplay() { return EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY"); }
 
 int RunMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const double started = SteadySeconds();
     ParseResult parsed = ParseOptions(args);
     if (!parsed.ok) {
         err << "snackstand: " << parsed.error << "\nTry \"snackstand --help\" for the options.\n";
@@ -85,6 +89,14 @@ int RunMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         }
     }
     const int level = o.level != 0 ? o.level : (recording.level != 0 ? recording.level : kFirstLevel);
+    if (o.seed && recording.seed && *o.seed != *recording.seed) {
+        err << "snackstand: --seed " << *o.seed << " does not match the recording, which was made with seed "
+            << *recording.seed << "\n";
+        return kExitUsage;
+    }
+    const std::optional<std::uint32_t> seed = o.seed ? o.seed : recording.seed;
+    if (seed) GeneratePeople::seedOverride = *seed;
+    else GeneratePeople::seedOverride.reset();
     for (const std::string* file : {&o.screenshot, &o.record}) {
         std::string why;
         if (!file->empty() && !FolderExistsFor(*file, why)) {
@@ -108,6 +120,7 @@ int RunMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     config.headless = headless;
     // A headless run that writes no picture draws nothing at all.
     config.draw = !headless || fellBack || !screenshot.empty();
+    config.pictureCache = sdl_backend::PictureCache::DefaultFolder();
     std::string why;
     std::unique_ptr<sdl_backend::SdlPlatform> platform = sdl_backend::SdlPlatform::Create(config, &why);
     if (!platform && !headless) {
@@ -135,9 +148,16 @@ int RunMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     auto loop = std::make_unique<GameLoop>(*world, *platform, settings, SteadySeconds);
     // Progress is saved when the run ends, whatever scene is on the screen.
     loop->quitHook = [] { Parser::Flush(); };
+    loop->firstFrameHook = [started] {
+        engine::Log::Info("First frame shown " + std::to_string(std::lround((SteadySeconds() - started) * 1000)) +
+                          " ms after the start");
+    };
     Recorder recorder;
     if (!o.replay.empty()) loop->Replay(&recording);
-    if (!o.record.empty()) loop->Record(&recorder, level);
+    if (!o.record.empty()) {
+        loop->Record(&recorder, level);
+        recorder.SetSeed(seed);
+    }
 
     int rc = kExitOk;
     if (scenes::StartLevel(*world, level)) {

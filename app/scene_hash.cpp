@@ -3,48 +3,124 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/game_sattings.h"
 #include "engine/world.h"
+#include "kitchen/change_color_obj.h"
+#include "kitchen/find_container.h"
+#include "kitchen/move_component.h"
+#include "kitchen/on_pause.h"
+#include "kitchen/potatoes.h"
+#include "presentation/font_my.h"
+#include "progress/account_controller.h"
+#include "progress/parser.h"
 
 namespace app {
 
-namespace {
-// FNV-1a, 64 bits.
-struct Fnv {
-    std::uint64_t h = 14695981039346656037ull;
-    void Bytes(const void* data, std::size_t n) {
-        const auto* p = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < n; ++i) {
-            h ^= p[i];
-            h *= 1099511628211ull;
-        }
+void HashSink::Bytes(const void* data, std::size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < n; ++i) {
+        h_ ^= p[i];
+        h_ *= 1099511628211ull;
     }
-    void Text(const std::string& s) {
-        Bytes(s.data(), s.size());
-        Bytes("\0", 1);
-    }
-    void Float(float f) {
-        if (f == 0) f = 0;  // -0 and +0 are the same place
-        std::uint32_t bits;
-        std::memcpy(&bits, &f, sizeof bits);
-        Bytes(&bits, sizeof bits);
-    }
-};
-}  // namespace
+}
 
-std::uint64_t SceneHash(const engine::World& world) {
-    Fnv f;
+void HashSink::Float(float f) {
+    if (f == 0) f = 0;
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    Bytes(&bits, sizeof bits);
+}
+
+void HashSink::Text(const std::string& s) {
+    Bytes(s.data(), s.size());
+    Bytes("\0", 1);
+}
+
+namespace {
+
+void Objects(const engine::World& world, HashSink& h) {
     for (const engine::GameObject* o : world.Objects()) {
         if (o->isDestroying()) continue;
-        f.Text(o->name);
-        f.Text(o->tag);
-        unsigned char active = o->activeInHierarchy() ? 1 : 0;
-        f.Bytes(&active, 1);
+        h.Text(o->name);
+        h.Text(o->tag);
+        h.Bool(o->activeInHierarchy());
         engine::Vec3 p = o->position();
         engine::Quat r = o->rotation();
         engine::Vec3 s = o->lossyScale();
-        for (float v : {p.x, p.y, p.z, r.x, r.y, r.z, r.w, s.x, s.y, s.z}) f.Float(v);
+        for (float v : {p.x, p.y, p.z, r.x, r.y, r.z, r.w, s.x, s.y, s.z}) h.Float(v);
     }
-    return f.h;
+}
+
+// The level, the day's account and the player's saved totals.
+void Account(const engine::World&, HashSink& h) {
+    h.Int(GameSattings::Level());
+    h.Bool(GameSattings::isStop);
+    const AccountController* account = GameSattings::AccountController();
+    h.Bool(account != nullptr);
+    if (account) {
+        h.Int(account->Mony());
+        h.Int(account->CustumersCount());
+        h.Int(account->LiksCount());
+    }
+    for (int v : {Parser::Lieks, Parser::Money, Parser::Rubyne, Parser::Energy}) h.Int(v);
+}
+
+// What the finger holds and which targets count as entered.
+void Pointer(const engine::World&, HashSink& h) {
+    h.Int(static_cast<int>(OnTouchEvents::CurrentComponetState));
+    h.Int(static_cast<int>(OnTouchEvents::CurrentComponetDreamState));
+    h.Bool(OnTouchEvents::BufferMouseExit() != nullptr);
+    h.Bool(OnTouchEvents::PeopleMouseExit() != nullptr);
+}
+
+// Per object, in creation order: cooking states and the timers that run on.
+void Behaviours(const engine::World& world, HashSink& h) {
+    for (const engine::GameObject* o : world.Objects()) {
+        if (o->isDestroying()) continue;
+        if (const auto* grill = o->GetComponent<ChangeColorObj>()) {
+            h.Int(grill->currentState);
+            h.Float(grill->CurrentStateTime);
+            h.Float(grill->currentTimeBlick);
+            h.Bool(grill->lockColor);
+        }
+        if (const auto* drop = o->GetComponent<FindContainer>()) {
+            h.Float(drop->ClickFirstTime);
+            h.Int(drop->MouseDown);
+        }
+        if (const auto* move = o->GetComponent<MoveComponent>()) h.Bool(move->ClickDown);
+        if (const auto* fryer = o->GetComponent<Potatoes>()) {
+            h.Bool(fryer->start);
+            h.Float(fryer->curCookingTime);
+        }
+        if (const auto* label = o->GetComponent<FontMy>()) {
+            h.Int(label->CurrentValue);
+            h.Int(label->TopValue);
+            h.Float(label->currentTime);
+        }
+    }
+}
+
+// The parts of the hash, in order. Add a row for state of your own.
+struct StatePart {
+    const char* what;
+    void (*feed)(const engine::World&, HashSink&);
+};
+constexpr StatePart kGameState[] = {
+    {"objects", &Objects},
+    {"account", &Account},
+    {"pointer", &Pointer},
+    {"behaviours", &Behaviours},
+};
+
+}  // namespace
+
+std::uint64_t SceneHash(const engine::World& world) {
+    HashSink h;
+    for (const StatePart& part : kGameState) {
+        h.Text(part.what);
+        part.feed(world, h);
+    }
+    return h.value();
 }
 
 std::string SceneHashText(std::uint64_t hash) {

@@ -4,10 +4,12 @@
 //
 //   DayHeadless          a 120 s day of level 41 (the test recording, then idle)
 //                        against the real time it stands for
-//   WindowBusyFrame      drawing a busy level 41 frame in a window against the
-//                        bare loop of BareCopyPresent, measured alongside
+//   WindowBusyFrame      drawing a busy level 41 frame in a window (a plate
+//                        moving on the counter) against the bare loop of
+//                        BareCopyPresent, measured alongside
 //   BareCopyPresent      one opaque screen-sized picture copied and shown
-//   StartToFirstFrame/*  the game started for one frame, to its exit
+//   StartToFirstFrame/*  from starting the game to its first frame shown (warm:
+//                        the picture cache filled); headless with a screenshot
 //   PeakMemory/*         the largest resident size of a run
 //   IdleCpu              a window left alone for a few seconds: CPU time
 //                        against wall time
@@ -227,11 +229,20 @@ void WindowBusyFrame(benchmark::State& state) {
         state.SkipWithError(w.error.c_str());
         return;
     }
+    // Something on the counter moves every frame (as a plate slid along, or a
+    // dragged item would): the plate, in the middle of the list, with half
+    // the pictures in front of it.
+    std::uint32_t moving = 0;
+    for (std::uint32_t c = 0; c < w.list.commands.size(); ++c)
+        if (w.list.commands[c].objectName == "Plate") moving = c;
+    const engine::DrawCommand& cmd = w.list.commands[moving];
     std::vector<engine::InputEvent> events;
     w.platform->Present(w.list);
     double drawn = 0;
     std::int64_t frames = 0;
     for (auto _ : state) {
+        const float dx = frames % 2 == 0 ? 1.0f : -1.0f;
+        for (std::uint32_t v = cmd.firstVertex; v < cmd.firstVertex + cmd.vertexCount; ++v) w.list.vertices[v].position.x += dx;
         const double start = Now();
         events.clear();
         w.platform->PollEvents(events);
@@ -244,6 +255,7 @@ void WindowBusyFrame(benchmark::State& state) {
     state.counters["bare_ms"] = bare * 1e3;
     state.counters["vs_bare_ratio"] = drawn / static_cast<double>(frames) / bare;
     state.counters["pictures"] = static_cast<double>(w.list.commands.size());
+    state.counters["in_front_of_the_moving_one"] = static_cast<double>(w.list.commands.size() - moving);
     state.SetLabel(w.platform->rendererName());
 }
 
@@ -262,6 +274,38 @@ void BareCopyPresent(benchmark::State& state) {
 
 constexpr double kStartTarget = 0.2;  // seconds, warm
 
+// Seconds from starting the game until it says it showed its first frame
+// (its log line on stderr); negative when it never does.
+double SecondsToFirstFrame(std::vector<std::string> args) {
+    args.insert(args.begin(), GameBinary());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return -1;
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&fa, pipeFds[1], 2);
+    posix_spawn_file_actions_addclose(&fa, pipeFds[0]);
+    Child c;
+    const double start = Now();
+    if (posix_spawn(&c.pid, argv[0], &fa, nullptr, argv.data(), environ) != 0) c.pid = -1;
+    posix_spawn_file_actions_destroy(&fa);
+    close(pipeFds[1]);
+    double shown = -1;
+    std::string seen;
+    char buf[4096];
+    for (ssize_t n; shown < 0 && (n = read(pipeFds[0], buf, sizeof buf)) > 0;) {
+        seen.append(buf, static_cast<std::size_t>(n));
+        if (seen.find("First frame shown") != std::string::npos) shown = Now() - start;
+    }
+    while (read(pipeFds[0], buf, sizeof buf) > 0) {
+    }
+    close(pipeFds[0]);
+    return Wait(c) ? shown : -1;
+}
+
 void StartToFirstFrame(benchmark::State& state, bool window) {
     if (window && !HaveDisplay()) {
         state.SkipWithError("no display (run under xvfb-run -a)");
@@ -271,21 +315,17 @@ void StartToFirstFrame(benchmark::State& state, bool window) {
     std::vector<std::string> args = BaseArgs(data);
     args.push_back("--frames");
     args.push_back("1");
-    if (!window) args.push_back("--headless");
-    {
-        Child warm = Spawn(args);  // fills the picture cache and the system's file cache
-        Wait(warm);
-    }
+    if (!window) args.insert(args.end(), {"--headless", "--screenshot", data + "/shot.png"});
+    SecondsToFirstFrame(args);  // warms the picture cache and the system's file cache
     double total = 0;
     int runs = 0;
     for (auto _ : state) {
-        const double start = Now();
-        Child c = Spawn(args);
-        if (!Wait(c)) {
-            state.SkipWithError("the game did not run");
+        const double s = SecondsToFirstFrame(args);
+        if (s < 0) {
+            state.SkipWithError("the game did not show a frame");
             return;
         }
-        total += Now() - start;
+        total += s;
         ++runs;
     }
     state.counters["start_ms"] = total / runs * 1e3;

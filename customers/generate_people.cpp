@@ -13,7 +13,6 @@ void GeneratePeople::ResetStatics() {
     allCastumers = false;
     random.Seed(0);
     Zz = 11;
-    seedOverride.reset();
 }
 
 void GeneratePeople::WarnOnce(const char* what) {

@@ -57,7 +57,8 @@ public:
     // Depth of the next customer; cycles 11 to 22 and keeps going across levels.
     static inline int32_t Zz = 11;
     // When set (--seed N, or a replay's recorded seed), replaces the clock's
-    // seconds as the seed at every level start.
+    // seconds as the seed at every level start. A setting of the whole run:
+    // ResetStatics (and so ResetRun) leaves it alone.
     static inline std::optional<std::uint64_t> seedOverride;
 
     void OnStart() override;
@@ -72,7 +73,7 @@ public:
     static void CustomerServed();
     // Frees one place of the at-once limit.
     static void AnCustomerServed();
-    // Back to a fresh run (tests, a new process-wide start).
+    // The limit, the generator and the depth counter back to their start values.
     static void ResetStatics();
 
 private:

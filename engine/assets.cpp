@@ -1,11 +1,10 @@
 #include "engine/assets.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 
+#include "engine/file_system.h"
 #include "engine/log.h"
 
 namespace engine {
@@ -77,14 +76,9 @@ const Texture* Assets::SvgTexture(std::string_view relative) {
     if (auto it = s.textures.find(relative); it != s.textures.end()) return it->second.get();
     auto tex = std::make_unique<Texture>();
     tex->source = std::string(relative);
-    std::ifstream in(Path(relative), std::ios::binary);
-    std::string text;
-    if (in) {
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        text = ss.str();
-    }
-    if (!in || !ParseSvgSize(text, tex->width, tex->height)) {
+    constexpr std::size_t kMaxSvgBytes = 4u * 1024u * 1024u;
+    const ReadResult read = Files().ReadWhole(Path(relative), kMaxSvgBytes);
+    if (!read.ok() || !ParseSvgSize(read.data, tex->width, tex->height)) {
         Log::Warning("Missing or unreadable picture \"" + std::string(relative) + "\"; using a placeholder");
         tex->width = 64;
         tex->height = 64;

@@ -4,50 +4,10 @@
 
 namespace engine {
 
-namespace {
-// Process-wide slot table behind ObjRef: a slot's generation grows every time
-// its object goes away, so old handles stop matching.
-struct Slot {
-    GameObject* object = nullptr;
-    std::uint32_t generation = 1;
-};
-std::vector<Slot>& slots() {
-    static std::vector<Slot> s;
-    return s;
-}
-std::vector<std::uint32_t>& freeSlots() {
-    static std::vector<std::uint32_t> f;
-    return f;
-}
-
-ObjRef AllocateSlot(GameObject* obj) {
-    auto& s = slots();
-    std::uint32_t index;
-    if (!freeSlots().empty()) {
-        index = freeSlots().back();
-        freeSlots().pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(s.size());
-        s.push_back({});
-    }
-    s[index].object = obj;
-    return {index, s[index].generation};
-}
-
-void ReleaseSlot(ObjRef ref) {
-    auto& s = slots();
-    if (ref.index >= s.size() || s[ref.index].generation != ref.generation) return;
-    s[ref.index].object = nullptr;
-    ++s[ref.index].generation;
-    freeSlots().push_back(ref.index);
-}
-}  // namespace
-
 GameObject* ObjRef::get() const {
     if (generation == 0) return nullptr;
-    auto& s = slots();
-    if (index >= s.size() || s[index].generation != generation) return nullptr;
-    GameObject* o = s[index].object;
+    const World* w = World::FromId(world);
+    GameObject* o = w ? w->Lookup(*this) : nullptr;
     return (o && !o->isDestroying()) ? o : nullptr;
 }
 
@@ -59,15 +19,32 @@ World& Behaviour::world() const { return owner_->world(); }
 float Behaviour::deltaTime() const { return owner_->world().deltaTime(); }
 
 GameObject::GameObject(World& world, std::string objectName) : name(std::move(objectName)), world_(&world) {
-    ref_ = AllocateSlot(this);
+    ref_ = world.AllocateSlot(this);
 }
 
-GameObject::~GameObject() { ReleaseSlot(ref_); }
+GameObject::~GameObject() { world_->ReleaseSlot(ref_); }
+
+TagName& TagName::operator=(std::string_view value) {
+    if (value_ == value) return *this;
+    std::string old = std::move(value_);
+    value_.assign(value.data(), value.size());
+    owner_->world().Retag(*owner_, old);
+    return *this;
+}
 
 bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->active_) return false;
-    return true;
+    const std::uint64_t stamp = world_->hierarchyStamp_;
+    if (activeCacheStamp_ != stamp) {
+        activeCache_ = active_ && (!parent_ || parent_->activeInHierarchy());
+        activeCacheStamp_ = stamp;
+    }
+    return activeCache_;
+}
+
+void GameObject::SetActive(bool active) {
+    if (active_ == active) return;
+    active_ = active;
+    world_->HierarchyChanged();
 }
 
 bool GameObject::IsChildOf(const GameObject* ancestor) const {
@@ -85,6 +62,7 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorldPosition) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
+    world_->HierarchyChanged();
     if (keepWorldPosition) {
         SetPosition(wp);
         SetRotation(wr);
@@ -142,6 +120,7 @@ void GameObject::Attach(std::unique_ptr<Behaviour> b) {
     b->owner_ = this;
     Behaviour* raw = b.get();
     behaviours_.push_back(std::move(b));
+    world_->Register(*raw);
     world_->RunCreate(*raw);
 }
 

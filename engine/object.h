@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,11 +22,21 @@ class World;
 class GameObject;
 class Behaviour;
 class Gui;
+class Camera;
+class Collider;
+class MeshFilter;
+class MeshRenderer;
+class ParticleEmitter;
+class ClipArea;
 
-// A generational handle: {slot index, generation}; generation 0 means none.
+// A generational handle: {slot index, generation, world}; generation 0 means
+// none. Each World keeps its own slot table and a handle names its world, so a
+// handle of one world never finds an object of another, and one kept past its
+// world's end reads as none.
 struct ObjRef {
     std::uint32_t index = 0;
     std::uint32_t generation = 0;
+    std::uint32_t world = 0;  // the World's id
 
     GameObject* get() const;
     GameObject* operator->() const { return get(); }
@@ -101,6 +112,37 @@ private:
     bool started_ = false;
 };
 
+// An object's tag. It reads like a string; assigning it keeps the world's tag
+// index up to date (find-by-tag looks there instead of at every object).
+class TagName {
+public:
+    explicit TagName(GameObject& owner) : owner_(&owner) {}
+    TagName(const TagName&) = delete;
+    TagName& operator=(const TagName& other) { return *this = std::string_view(other.value_); }
+    TagName& operator=(std::string_view value);
+    const std::string& str() const { return value_; }
+    operator const std::string&() const { return value_; }
+    operator std::string_view() const { return value_; }
+    bool empty() const { return value_.empty(); }
+    friend bool operator==(const TagName& a, std::string_view b) { return a.value_ == b; }
+    friend std::ostream& operator<<(std::ostream& os, const TagName& t) { return os << t.value_; }
+
+private:
+    GameObject* owner_;
+    std::string value_;
+};
+
+// The engine's own behaviours on an object, found once when they are attached
+// (the first of each kind), so drawing and hit tests cast nothing per frame.
+struct EngineParts {
+    MeshFilter* filter = nullptr;
+    MeshRenderer* renderer = nullptr;
+    ParticleEmitter* emitter = nullptr;
+    ClipArea* clip = nullptr;
+    bool collider = false;
+    bool camera = false;
+};
+
 class GameObject {
 public:
     GameObject(World& world, std::string name);
@@ -109,7 +151,7 @@ public:
     GameObject& operator=(const GameObject&) = delete;
 
     std::string name;
-    std::string tag;
+    TagName tag{*this};
     int layer = 0;
 
     World& world() const { return *world_; }
@@ -120,8 +162,8 @@ public:
     // Active state: an inactive object (or one under an inactive parent) gets no
     // steps, is not drawn, hit or found by tag.
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
-    void SetActive(bool active) { active_ = active; }
+    bool activeInHierarchy() const;  // cached; SetActive and SetParent invalidate it
+    void SetActive(bool active);
 
     // Hierarchy. Children keep their order of attachment.
     GameObject* parent() const { return parent_; }
@@ -168,6 +210,7 @@ public:
     template <class T>
     T* GetComponentInChildren() const;  // itself first, then depth-first
     const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
+    const EngineParts& parts() const { return parts_; }
 
     // Sends a message to every behaviour of this object only.
     bool SendMessage(std::string_view message);
@@ -181,6 +224,9 @@ private:
     bool active_ = true;
     bool destroying_ = false;
     bool persistent_ = false;
+    mutable bool activeCache_ = true;
+    mutable std::uint64_t activeCacheStamp_ = 0;  // the world's hierarchy stamp it was taken at
+    EngineParts parts_;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Behaviour>> behaviours_;

@@ -18,13 +18,29 @@ const MaterialRef& MeshRenderer::material() {
     return material_;
 }
 
-Rect Collider::WorldRect() const {
-    const GameObject& o = gameObject();
+namespace {
+Rect BoxRect(const GameObject& o, Vec2 size, Vec2 center) {
     Vec3 p = o.position();
     Vec3 s = o.lossyScale();
     float w = std::abs(size.x * s.x), h = std::abs(size.y * s.y);
     float cx = p.x + center.x * s.x, cy = p.y + center.y * s.y;
     return {cx - w / 2, cy - h / 2, w, h};
+}
+}  // namespace
+
+Rect Collider::WorldRect() const { return BoxRect(gameObject(), size, center); }
+Rect ClipArea::WorldRect() const { return BoxRect(gameObject(), size, center); }
+
+bool ClipOf(const GameObject& o, Rect& worldClip) {
+    if (!o.world().HasClipAreas()) return false;
+    bool any = false;
+    for (const GameObject* a = &o; a; a = a->parent()) {
+        const ClipArea* c = a->parts().clip;
+        if (!c || !c->enabled) continue;
+        worldClip = any ? Rect::Intersect(worldClip, c->WorldRect()) : c->WorldRect();
+        any = true;
+    }
+    return any;
 }
 
 int Camera::pixelWidth() const { return world().screenWidth(); }
@@ -101,36 +117,31 @@ void BuildDrawList(const World& world, DrawList& out) {
     out.screenWidth = world.screenWidth();
     out.screenHeight = world.screenHeight();
 
-    // Cameras in increasing depth.
-    std::vector<const Camera*> cameras;
-    for (GameObject* o : world.Objects()) {
-        if (o->isDestroying() || !o->activeInHierarchy()) continue;
-        for (auto& b : o->behaviours())
-            if (auto* c = dynamic_cast<const Camera*>(b.get()); c && c->enabled) cameras.push_back(c);
-    }
-    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-
-    for (const Camera* cam : cameras) {
+    for (const Camera* cam : world.CamerasByDepth()) {
         CameraView view;
         Vec3 camPos = cam->gameObject().position();
         view.position = camPos;
         view.orthographicSize = cam->orthographicSize;
         view.background = cam->background;
         view.firstCommand = static_cast<std::uint32_t>(out.commands.size());
-        for (GameObject* o : world.Objects()) {
+        for (const GameObject* o : world.Drawables()) {
             if (o->isDestroying() || !o->activeInHierarchy()) continue;
             if (!(cam->cullingMask & (1u << (o->layer & 31)))) continue;
-            const MeshFilter* filter = nullptr;
-            const MeshRenderer* renderer = nullptr;
-            const ParticleEmitter* emitter = nullptr;
-            for (auto& b : o->behaviours()) {
-                if (!filter) filter = dynamic_cast<const MeshFilter*>(b.get());
-                if (!renderer) renderer = dynamic_cast<const MeshRenderer*>(b.get());
-                if (!emitter) emitter = dynamic_cast<const ParticleEmitter*>(b.get());
-            }
+            const MeshFilter* filter = o->parts().filter;
+            const MeshRenderer* renderer = o->parts().renderer;
+            const ParticleEmitter* emitter = o->parts().emitter;
             Vec3 p = o->position();
             // Behind the camera or beyond its far plane: hidden.
             if (p.z < camPos.z + cam->nearClip || p.z > camPos.z + cam->farClip) continue;
+            Rect worldClip;
+            const bool clipped = ClipOf(*o, worldClip);
+            Rect clip;
+            if (clipped) {
+                Vec3 a = cam->WorldToScreenPoint({worldClip.x, worldClip.y, 0});
+                Vec3 b = cam->WorldToScreenPoint({worldClip.xMax(), worldClip.yMax(), 0});
+                clip = {a.x, a.y, b.x - a.x, b.y - a.y};
+            }
+            const std::size_t firstOfObject = out.commands.size();
             if (filter && renderer && renderer->enabled && renderer->visible && filter->mesh && renderer->sharedMaterial()) {
                 const Mesh& mesh = *filter->mesh;
                 const Material& mat = *renderer->sharedMaterial();
@@ -166,12 +177,20 @@ void BuildDrawList(const World& world, DrawList& out) {
                             {mn.x + size, mn.y + size}, o->name);
                 }
             }
+            if (clipped)
+                for (std::size_t i = firstOfObject; i < out.commands.size(); ++i) {
+                    out.commands[i].clipped = true;
+                    out.commands[i].clip = clip;
+                }
         }
         auto first = out.commands.begin() + view.firstCommand;
-        // Far to near; equal depths keep creation order.
-        std::stable_sort(first, out.commands.end(), [](const DrawCommand& a, const DrawCommand& b) {
+        // Far to near; equal depths keep creation order, and one object's
+        // commands the order they were added in (their vertices come in that
+        // order): the order a stable sort gives, without its buffer.
+        std::sort(first, out.commands.end(), [](const DrawCommand& a, const DrawCommand& b) {
             if (a.z != b.z) return a.z > b.z;
-            return a.order < b.order;
+            if (a.order != b.order) return a.order < b.order;
+            return a.firstVertex < b.firstVertex;
         });
         view.commandCount = static_cast<std::uint32_t>(out.commands.size()) - view.firstCommand;
         out.views.push_back(view);

@@ -70,6 +70,17 @@ public:
     Rect WorldRect() const;
 };
 
+// Clips what its object and everything below it draw to a rectangle, like the
+// window of a scroll view, and lets the pointer hit their colliders only inside
+// it. `size` and `center` are in the object's units, as for a collider; nested
+// areas intersect. A disabled area clips nothing.
+class ClipArea : public Behaviour {
+public:
+    Vec2 size{1, 1};
+    Vec2 center{0, 0};
+    Rect WorldRect() const;
+};
+
 class Camera : public Behaviour {
 public:
     bool orthographic = true;
@@ -81,6 +92,9 @@ public:
     float nearClip = 0;
     bool isMain = true;
     std::uint32_t cullingMask = 0xffffffffu;  // layers drawn
+    // Layers whose colliders this camera's pointer ray hits (within the layers
+    // it draws); 0 keeps the camera out of the pointer routing.
+    std::uint32_t eventMask = 0xffffffffu;
     int depth = 0;                            // cameras draw in increasing depth
     Color background{0.2f, 0.2f, 0.25f, 1};
 
@@ -170,6 +184,10 @@ struct DrawList {
     int screenHeight = 0;
     void Clear();
 };
+
+// The clip rectangle in world units that the clip areas over `o` make (its
+// own included); false when none is over it. Cheap when the world has none.
+bool ClipOf(const GameObject& o, Rect& worldClip);
 
 // Collects what every camera of the world sees, far to near (smaller z nearer,
 // drawn last), then what the last button pass drew, in its own order. Objects

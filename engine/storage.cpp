@@ -1,20 +1,11 @@
 #include "engine/storage.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <ctime>
-#include <filesystem>
 #include <memory>
-#include <system_error>
+#include <vector>
 
 #include "engine/log.h"
 #include "engine/storage_events.h"
@@ -36,114 +27,6 @@ StorageState& storage() {
 std::string StripTrailingSlashes(std::string path) {
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     return path;
-}
-
-bool Faulted(WriteStep step, const std::string& path) {
-    const Storage::FaultHook& hook = storage().faultHook;
-    return hook && hook(step, path);
-}
-
-std::string ErrnoText(int err) { return std::strerror(err); }
-
-// The folder part of a path ("." for a bare file name).
-std::string ParentOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-bool EnsureFolder(const std::string& folder, std::string& error) {
-    if (Faulted(WriteStep::CreateFolder, folder)) {
-        error = "cannot create the folder " + folder + " (simulated failure)";
-        return false;
-    }
-    std::error_code ec;
-    if (std::filesystem::is_directory(folder, ec)) return true;
-    if (std::filesystem::exists(folder, ec)) {
-        error = folder + " exists but is not a folder";
-        return false;
-    }
-    std::filesystem::create_directories(folder, ec);
-    if (ec) {
-        error = "cannot create the folder " + folder + ": " + ec.message();
-        return false;
-    }
-    return true;
-}
-
-bool WriteAll(int fd, std::string_view data, std::string& error) {
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = "write failed: " + ErrnoText(errno);
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-void SyncFolder(const std::string& folder) {
-    // Makes the rename itself durable; a folder that cannot be opened this way
-    // only loses that last guarantee, so failures are ignored.
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-bool ReplaceFileImpl(const std::string& path, std::string_view data, std::string& error) {
-    if (path.empty() || path.back() == '/') {
-        error = "not a file path";
-        return false;
-    }
-    const std::string folder = ParentOf(path);
-    if (!EnsureFolder(folder, error)) return false;
-
-    std::string tempPath = path + ".tmp.XXXXXX";
-    if (Faulted(WriteStep::CreateTemp, path)) {
-        error = "cannot create a temporary file next to it (simulated failure)";
-        return false;
-    }
-    const int fd = ::mkstemp(tempPath.data());
-    if (fd < 0) {
-        error = "cannot create a temporary file next to it: " + ErrnoText(errno);
-        return false;
-    }
-    ::fchmod(fd, 0644);
-
-    // From here on every failure removes the temporary file.
-    auto fail = [&](std::string why, bool closeFd) {
-        if (closeFd) ::close(fd);
-        ::unlink(tempPath.c_str());
-        error = std::move(why);
-        return false;
-    };
-
-    if (Faulted(WriteStep::Write, path)) {
-        // An interrupted write: half of the bytes reach the temporary file.
-        std::string ignored;
-        WriteAll(fd, data.substr(0, data.size() / 2), ignored);
-        return fail("write interrupted (simulated failure)", true);
-    }
-    if (!WriteAll(fd, data, error)) return fail(error, true);
-
-    // The descriptor is wrapped so the same flush runs as for buffered streams.
-    std::FILE* file = ::fdopen(fd, "wb");
-    if (file == nullptr) return fail("cannot flush: " + ErrnoText(errno), true);
-    std::string syncError;
-    if (std::fflush(file) != 0 || ::fsync(fd) != 0) syncError = "flushing to disk failed: " + ErrnoText(errno);
-    else if (Faulted(WriteStep::Sync, path)) syncError = "flushing to disk failed (simulated failure)";
-    if (std::fclose(file) != 0 && syncError.empty()) syncError = "closing the temporary file failed: " + ErrnoText(errno);
-    if (!syncError.empty()) return fail(syncError, false);
-
-    if (Faulted(WriteStep::Rename, path)) return fail("rename failed (simulated failure)", false);
-    if (std::rename(tempPath.c_str(), path.c_str()) != 0) return fail("rename failed: " + ErrnoText(errno), false);
-    SyncFolder(folder);
-    return true;
 }
 
 }  // namespace
@@ -184,63 +67,12 @@ std::string Storage::PathInDataDir(std::string_view fileName) {
 }
 
 ReadResult Storage::ReadFile(const std::string& path, std::size_t maxBytes) {
-    ReadResult result;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        const int err = errno;
-        result.status = err == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
-        result.error = "cannot open " + path + ": " + ErrnoText(err);
-        return result;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        result.status = ReadStatus::Failed;
-        result.error = "cannot inspect " + path + ": " + ErrnoText(errno);
-        ::close(fd);
-        return result;
-    }
-    if (S_ISDIR(info.st_mode)) {
-        result.status = ReadStatus::Failed;
-        result.error = path + " is a folder, not a file";
-        ::close(fd);
-        return result;
-    }
-    if (info.st_size > 0 && static_cast<std::size_t>(info.st_size) > maxBytes) {
-        result.status = ReadStatus::Failed;
-        result.error = path + " is too large (" + std::to_string(info.st_size) + " bytes, at most " +
-                       std::to_string(maxBytes) + " expected)";
-        ::close(fd);
-        return result;
-    }
-    char buffer[16384];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            result.status = ReadStatus::Failed;
-            result.error = "cannot read " + path + ": " + ErrnoText(errno);
-            result.data.clear();
-            ::close(fd);
-            return result;
-        }
-        if (n == 0) break;
-        result.data.append(buffer, static_cast<std::size_t>(n));
-        if (result.data.size() > maxBytes) {  // grew while we read it
-            result.status = ReadStatus::Failed;
-            result.error = path + " is too large (more than " + std::to_string(maxBytes) + " bytes)";
-            result.data.clear();
-            ::close(fd);
-            return result;
-        }
-    }
-    ::close(fd);
-    result.status = ReadStatus::Ok;
-    return result;
+    return Files().ReadWhole(path, maxBytes);
 }
 
 bool Storage::ReplaceFile(const std::string& path, std::string_view data, std::string* error) {
     std::string why;
-    if (ReplaceFileImpl(path, data, why)) {
+    if (Files().ReplaceAtomically(path, data, storage().faultHook, why)) {
         StorageEvents::Replaced(path);
         return true;
     }
@@ -252,28 +84,26 @@ bool Storage::ReplaceFile(const std::string& path, std::string_view data, std::s
 void Storage::SetFaultHook(FaultHook hook) { storage().faultHook = std::move(hook); }
 
 int Storage::RemoveStaleTemporaries(const std::string& path, std::chrono::seconds minAge) {
-    const std::string folder = ParentOf(path);
+    const std::string folder = FolderOf(path);
     const std::size_t slash = path.rfind('/');
     const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".tmp.";
-    constexpr std::size_t kRandomPart = 6;  // the XXXXXX that mkstemp fills in
-    DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr) return 0;
-    const std::time_t now = std::time(nullptr);
+    constexpr std::size_t kRandomPart = 6;  // the XXXXXX that the atomic replace fills in
+    FileSystem& files = Files();
+    std::vector<FileEntry> entries;
+    if (!files.List(folder, entries)) return 0;
+    const std::int64_t now = files.Now();
     int removed = 0;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string_view name = entry->d_name;
+    for (const FileEntry& entry : entries) {
+        const std::string_view name = entry.name;
         if (name.size() != prefix.size() + kRandomPart || name.substr(0, prefix.size()) != prefix) continue;
         bool ours = true;
         for (char c : name.substr(prefix.size()))
             ours = ours && ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'));
-        if (!ours) continue;
-        const std::string full = folder + "/" + std::string(name);
-        struct stat info {};
-        if (::lstat(full.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
-        if (now - info.st_mtime < static_cast<std::time_t>(minAge.count())) continue;
-        if (::unlink(full.c_str()) == 0) ++removed;
+        if (!ours || !entry.regularFile) continue;
+        if (now - entry.modified < static_cast<std::int64_t>(minAge.count())) continue;
+        std::string ignored;
+        if (files.Remove(folder + "/" + entry.name, ignored)) ++removed;
     }
-    ::closedir(dir);
     return removed;
 }
 

@@ -1,6 +1,7 @@
 // The game's persistent data folder and safe file access inside it: whole-file
 // reads and atomic replacement (a crash mid-write leaves the old file or the new
 // one, never a torn one). Also the engine's small key-value preferences store.
+// The files themselves are reached through the file layer (engine/file_system.h).
 // Everything here runs on the main thread.
 #pragma once
 #include <chrono>
@@ -11,29 +12,9 @@
 #include <string_view>
 #include <variant>
 
+#include "engine/file_system.h"
+
 namespace engine {
-
-enum class ReadStatus {
-    Ok,       // `data` holds the whole file
-    Missing,  // no such file (a fresh start)
-    Failed,   // the file exists but could not be read; `error` says why
-};
-
-struct ReadResult {
-    ReadStatus status = ReadStatus::Missing;
-    std::string data;
-    std::string error;
-    bool ok() const { return status == ReadStatus::Ok; }
-};
-
-// The steps of an atomic replace, named so tests can make one of them fail.
-enum class WriteStep {
-    CreateFolder,  // creating the folder the file lives in
-    CreateTemp,    // creating the temporary file next to the target
-    Write,         // writing the bytes (a failure here leaves half of them written)
-    Sync,          // fflush + fsync of the temporary file
-    Rename,        // renaming the temporary file over the target
-};
 
 class Storage {
 public:

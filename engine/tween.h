@@ -61,7 +61,8 @@ public:
     // Shakes the position by up to `amount` and brings it back over `time`.
     TweenId PunchPosition(GameObject& object, Vec3 amount, float time, float delay = 0);
     // Calls `fn` after `delay` seconds unless the object is gone by then; it
-    // pauses with the object like a tween.
+    // pauses with the object like a tween. Since it never runs once the object
+    // is gone, `fn` may capture the object's own behaviours.
     TweenId Invoke(GameObject& object, float delay, std::function<void()> fn);
 
     void Stop(TweenId id);

@@ -1,6 +1,7 @@
 #include "engine/world.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/log.h"
 #include "engine/render.h"
@@ -9,20 +10,51 @@ namespace engine {
 
 namespace {
 World* g_current = nullptr;
+
+std::uint64_t OrderOf(const GameObject* o) { return o->creationOrder(); }
+std::uint64_t OrderOf(const Behaviour* b) { return b->gameObject().creationOrder(); }
+
+// Keeps an index in the creation order of the objects; entries of one object
+// keep the order they were attached in.
+template <class T>
+void InsertByCreation(std::vector<T*>& index, T* item) {
+    auto at = std::upper_bound(index.begin(), index.end(), OrderOf(item),
+                               [](std::uint64_t order, const T* e) { return order < OrderOf(e); });
+    index.insert(at, item);
 }
+}  // namespace
 
 World* World::Current() { return g_current; }
 void World::MakeCurrent() { g_current = this; }
 
 World& CurrentWorld() {
     if (!g_current) {
-        static World fallback;  // lets plain unit tests of game code run without setting one up
-        g_current = &fallback;
+        Log::Error("No world is alive: game code ran outside a World (create one before using the game's objects)");
+        std::abort();
     }
     return *g_current;
 }
 
-World::World() { g_current = this; }
+namespace {
+// The live worlds; a process has one or two, so a list does.
+std::vector<World*>& LiveWorlds() {
+    static std::vector<World*> worlds;
+    return worlds;
+}
+std::uint32_t g_nextWorldId = 1;
+}  // namespace
+
+World* World::FromId(std::uint32_t id) {
+    if (id == 0) return nullptr;
+    for (World* w : LiveWorlds())
+        if (w->id_ == id) return w;
+    return nullptr;
+}
+
+World::World() : id_(g_nextWorldId++) {
+    LiveWorlds().push_back(this);
+    g_current = this;
+}
 
 World::~World() {
     // Destroy children before parents so every behaviour still sees its object.
@@ -32,7 +64,34 @@ World::~World() {
     for (auto& o : owned_) o->destroying_ = true;
     order_.clear();
     owned_.clear();
+    std::erase(LiveWorlds(), this);
     if (g_current == this) g_current = nullptr;
+}
+
+ObjRef World::AllocateSlot(GameObject* obj) {
+    std::uint32_t index;
+    if (!freeSlots_.empty()) {
+        index = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(slots_.size());
+        slots_.push_back({});
+    }
+    slots_[index].object = obj;
+    return {index, slots_[index].generation, id_};
+}
+
+void World::ReleaseSlot(ObjRef ref) {
+    if (ref.world != id_ || ref.index >= slots_.size() || slots_[ref.index].generation != ref.generation) return;
+    slots_[ref.index].object = nullptr;
+    ++slots_[ref.index].generation;
+    freeSlots_.push_back(ref.index);
+}
+
+GameObject* World::Lookup(const ObjRef& ref) const {
+    if (ref.world != id_ || ref.generation == 0 || ref.index >= slots_.size()) return nullptr;
+    const Slot& s = slots_[ref.index];
+    return s.generation == ref.generation ? s.object : nullptr;
 }
 
 // --- objects ---
@@ -43,8 +102,59 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
     raw->order_ = nextOrder_++;
     owned_.push_back(std::move(obj));
     order_.push_back(raw);
+    ++generation_;
     if (parent) raw->SetParent(parent, false);
     return raw;
+}
+
+void World::Register(Behaviour& b) {
+    // One cast per kind when the behaviour is attached; nothing casts per frame.
+    GameObject& o = *b.owner_;
+    EngineParts& parts = o.parts_;
+    if (auto* c = dynamic_cast<Camera*>(&b)) {
+        InsertByCreation(cameras_, c);
+        parts.camera = true;
+    }
+    if (auto* c = dynamic_cast<Collider*>(&b)) {
+        InsertByCreation(colliders_, c);
+        parts.collider = true;
+    }
+    const bool wasDrawable = parts.renderer || parts.emitter;
+    if (auto* f = dynamic_cast<MeshFilter*>(&b); f && !parts.filter) parts.filter = f;
+    if (auto* r = dynamic_cast<MeshRenderer*>(&b); r && !parts.renderer) parts.renderer = r;
+    if (auto* e = dynamic_cast<ParticleEmitter*>(&b); e && !parts.emitter) parts.emitter = e;
+    if (auto* c = dynamic_cast<ClipArea*>(&b); c && !parts.clip) {
+        parts.clip = c;
+        ++clipAreas_;
+    }
+    if (!wasDrawable && (parts.renderer || parts.emitter)) InsertByCreation(drawables_, &o);
+    ++generation_;
+}
+
+void World::Retag(GameObject& o, const std::string& oldTag) {
+    if (!oldTag.empty())
+        if (auto it = tags_.find(oldTag); it != tags_.end()) std::erase(it->second, &o);
+    const std::string& tag = o.tag.str();
+    if (!tag.empty()) {
+        auto it = tags_.find(tag);
+        if (it == tags_.end()) it = tags_.emplace(tag, std::vector<GameObject*>{}).first;
+        InsertByCreation(it->second, &o);
+    }
+    ++generation_;
+}
+
+const std::vector<Camera*>& World::CamerasByDepth() const {
+    camerasByDepth_.clear();
+    for (Camera* c : cameras_) {
+        const GameObject& o = c->gameObject();
+        if (c->enabled && !o.isDestroying() && o.activeInHierarchy()) camerasByDepth_.push_back(c);
+    }
+    // A few cameras: an insertion sort keeps equal depths in creation order
+    // and needs no buffer.
+    for (std::size_t i = 1; i < camerasByDepth_.size(); ++i)
+        for (std::size_t j = i; j > 0 && camerasByDepth_[j]->depth < camerasByDepth_[j - 1]->depth; --j)
+            std::swap(camerasByDepth_[j], camerasByDepth_[j - 1]);
+    return camerasByDepth_;
 }
 
 void World::RunCreate(Behaviour& b) {
@@ -126,6 +236,14 @@ void World::FlushDestroyed() {
 }
 
 void World::Forget(GameObject* o) {
+    const EngineParts& parts = o->parts_;
+    if (parts.camera) std::erase_if(cameras_, [o](const Camera* c) { return &c->gameObject() == o; });
+    if (parts.collider) std::erase_if(colliders_, [o](const Collider* c) { return &c->gameObject() == o; });
+    if (parts.renderer || parts.emitter) std::erase(drawables_, o);
+    if (parts.clip) --clipAreas_;
+    if (!o->tag.empty())
+        if (auto it = tags_.find(o->tag.str()); it != tags_.end()) std::erase(it->second, o);
+    HierarchyChanged();
     if (o->parent_ && !o->parent_->destroying_) std::erase(o->parent_->children_, o);
     for (GameObject* c : o->children_) c->parent_ = nullptr;
     o->children_.clear();
@@ -140,8 +258,10 @@ void World::Forget(GameObject* o) {
 
 void World::FindObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
     out.clear();
-    for (GameObject* o : order_)
-        if (!o->destroying_ && o->tag == tag && o->activeInHierarchy()) out.push_back(o);
+    auto it = tags_.find(tag);
+    if (it == tags_.end()) return;
+    for (GameObject* o : it->second)
+        if (!o->destroying_ && o->activeInHierarchy()) out.push_back(o);
 }
 
 std::vector<GameObject*> World::FindObjectsWithTag(std::string_view tag) const {
@@ -151,8 +271,10 @@ std::vector<GameObject*> World::FindObjectsWithTag(std::string_view tag) const {
 }
 
 GameObject* World::FindWithTag(std::string_view tag) const {
-    for (GameObject* o : order_)
-        if (!o->destroying_ && o->tag == tag && o->activeInHierarchy()) return o;
+    auto it = tags_.find(tag);
+    if (it == tags_.end()) return nullptr;
+    for (GameObject* o : it->second)
+        if (!o->destroying_ && o->activeInHierarchy()) return o;
     return nullptr;
 }
 
@@ -213,40 +335,83 @@ void World::DoSceneLoad(const std::string& name) {
 
 Camera* World::mainCamera() const {
     Camera* best = nullptr;
-    for (GameObject* o : order_) {
-        if (o->destroying_ || !o->activeInHierarchy()) continue;
-        for (auto& b : o->behaviours_) {
-            auto* c = dynamic_cast<Camera*>(b.get());
-            if (c && c->enabled && c->isMain && (!best || c->depth < best->depth)) best = c;
+    for (Camera* c : cameras_) {
+        const GameObject& o = c->gameObject();
+        if (o.destroying_ || !o.activeInHierarchy()) continue;
+        if (c->enabled && c->isMain && (!best || c->depth < best->depth)) best = c;
+    }
+    return best;
+}
+
+namespace {
+// Whether a camera's ray through `at` (its origin, in world units) hits the
+// collider, and at which depth.
+bool RayHits(const Camera& cam, const Collider& col, Vec2 at, std::uint32_t layerMask, float camZ, float& z) {
+    const GameObject& o = col.gameObject();
+    if (!col.enabled || o.isDestroying() || !o.activeInHierarchy()) return false;
+    if (!(cam.cullingMask & cam.eventMask & layerMask & (1u << (o.layer & 31)))) return false;
+    z = o.position().z;
+    // Something at the camera's own depth (a dragged object) is not hit.
+    if (z <= camZ + 1e-3f || z > camZ + cam.farClip) return false;
+    if (!col.WorldRect().Contains(at)) return false;
+    Rect clip;
+    return !ClipOf(o, clip) || clip.Contains(at);
+}
+}  // namespace
+
+GameObject* World::HitTest(const Camera& cam, Vec2 screen, std::uint32_t layerMask) const {
+    const Vec3 origin = cam.ScreenPointToRayOrigin(screen);
+    GameObject* best = nullptr;
+    float bestZ = 0;
+    for (Collider* col : colliders_) {
+        float z = 0;
+        if (!RayHits(cam, *col, {origin.x, origin.y}, layerMask, origin.z, z)) continue;
+        if (!best || z <= bestZ) {  // ties go to the later object, drawn on top
+            best = col->owner_;
+            bestZ = z;
         }
     }
     return best;
 }
 
-GameObject* World::HitTest(Vec2 screen) const {
-    Camera* cam = mainCamera();
-    if (!cam) return nullptr;
-    Vec3 origin = cam->ScreenPointToRayOrigin(screen);
-    const float camZ = origin.z;
-    GameObject* best = nullptr;
-    float bestZ = 0;
-    for (GameObject* o : order_) {
-        if (o->destroying_ || !o->activeInHierarchy()) continue;
-        if (!(cam->cullingMask & (1u << (o->layer & 31)))) continue;
-        for (auto& b : o->behaviours_) {
-            auto* col = dynamic_cast<Collider*>(b.get());
-            if (!col || !col->enabled) continue;
-            float z = o->position().z;
-            // Something at the camera's own depth (a dragged object) is not hit.
-            if (z <= camZ + 1e-3f || z > camZ + cam->farClip) continue;
-            if (!col->WorldRect().Contains({origin.x, origin.y})) continue;
-            if (!best || z <= bestZ) {  // ties go to the later object, drawn on top
-                best = o;
-                bestZ = z;
-            }
-        }
+void World::RaycastAll(const Camera& cam, Vec2 screen, std::vector<GameObject*>& out, std::uint32_t layerMask) const {
+    out.clear();
+    const Vec3 origin = cam.ScreenPointToRayOrigin(screen);
+    for (Collider* col : colliders_) {
+        float z = 0;
+        if (!RayHits(cam, *col, {origin.x, origin.y}, layerMask, origin.z, z)) continue;
+        if (std::find(out.begin(), out.end(), col->owner_) == out.end()) out.push_back(col->owner_);
     }
-    return best;
+    // Nearest first; at one depth the later object (drawn on top) first.
+    std::sort(out.begin(), out.end(), [](const GameObject* a, const GameObject* b) {
+        const float za = a->position().z, zb = b->position().z;
+        if (za != zb) return za < zb;
+        return a->creationOrder() > b->creationOrder();
+    });
+}
+
+GameObject* World::HitTest(Vec2 screen) const {
+    const std::vector<Camera*>& cams = CamerasByDepth();
+    for (auto it = cams.rbegin(); it != cams.rend(); ++it) {
+        if ((*it)->eventMask == 0) continue;
+        if (GameObject* hit = HitTest(**it, screen)) return hit;
+    }
+    return nullptr;
+}
+
+void World::SetLayerName(int layer, std::string name) {
+    if (layer < 0 || layer >= 32) {
+        Log::Warning("SetLayerName: no layer " + std::to_string(layer) + " (layers are 0 to 31)");
+        return;
+    }
+    layerNames_[layer] = std::move(name);
+}
+
+int World::NameToLayer(std::string_view name) const {
+    if (name.empty()) return -1;
+    for (int i = 0; i < 32; ++i)
+        if (layerNames_[i] == name) return i;
+    return -1;
 }
 
 void World::UpdateHover() {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/gui.h"
@@ -48,9 +49,17 @@ public:
     World& operator=(const World&) = delete;
 
     // The world that game code reaches through the free functions; the latest
-    // constructed world is current until it is destroyed or another is made current.
+    // constructed world is current until it is destroyed or another is made
+    // current (Step makes its world current). None when no world is alive.
     static World* Current();
     void MakeCurrent();
+
+    // Every world has an id of its own, never reused in the process; handles
+    // carry it. FromId gives the live world of an id, or none.
+    std::uint32_t id() const { return id_; }
+    static World* FromId(std::uint32_t id);
+    // The object of a handle of this world, or none (the destroying included).
+    GameObject* Lookup(const ObjRef& ref) const;
 
     // --- objects ---
     GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
@@ -86,6 +95,21 @@ public:
     const std::vector<GameObject*>& Objects() const { return order_; }
     std::size_t ObjectCount() const { return order_.size(); }
 
+    // --- indexes, filled when behaviours are attached, emptied when objects go ---
+    // Every camera and collider, in the creation order of their objects (with
+    // inactive, disabled and destroying ones: callers check).
+    const std::vector<Camera*>& Cameras() const { return cameras_; }
+    const std::vector<Collider*>& Colliders() const { return colliders_; }
+    // Objects with a renderer or a particle emitter, in creation order.
+    const std::vector<GameObject*>& Drawables() const { return drawables_; }
+    // The enabled cameras of active objects in drawing order: increasing depth,
+    // equal depths in creation order. Do not keep past the frame.
+    const std::vector<Camera*>& CamerasByDepth() const;
+    // Grows whenever objects are created, destroyed, re-parented, activated or
+    // deactivated, re-tagged or given a behaviour.
+    std::uint64_t generation() const { return generation_; }
+    bool HasClipAreas() const { return clipAreas_ > 0; }
+
     // Sends a message to every behaviour of every active object.
     void Broadcast(std::string_view message);
 
@@ -115,9 +139,23 @@ public:
     Vec2 pointerScreen() const { return pointer_; }
     bool pointerHeld() const { return pointerHeld_; }
     Camera* mainCamera() const;
-    // The object under a screen point by the hit-test rule (nearest collider in
-    // front of the main camera, ignoring anything at the camera's own depth).
+    // The object under a screen point, by which pointer routing works: the
+    // cameras are asked from the one drawn on top (highest depth) down, and the
+    // first whose ray hits a collider decides. With one camera: the nearest
+    // collider in front of it, ignoring anything at its own depth.
     GameObject* HitTest(Vec2 screen) const;
+    // One camera's ray through a screen point: the nearest collider on the
+    // layers of `layerMask` that the camera sees and takes events for (ties go
+    // to the later object, drawn on top). Only inside their clip areas.
+    GameObject* HitTest(const Camera& camera, Vec2 screen, std::uint32_t layerMask = ~0u) const;
+    // Every object the camera's ray hits, as HitTest, nearest first.
+    void RaycastAll(const Camera& camera, Vec2 screen, std::vector<GameObject*>& out,
+                    std::uint32_t layerMask = ~0u) const;
+    // Layer names ("UI"): a scene names the layers it uses; -1 for a name no
+    // layer has. Layers are 0 to 31.
+    void SetLayerName(int layer, std::string name);
+    int NameToLayer(std::string_view name) const;
+    static std::uint32_t LayerBit(int layer) { return layer >= 0 && layer < 32 ? 1u << layer : 0u; }
     GameObject* hovered() const { return hovered_.get(); }
     GameObject* pressed() const { return pressed_.get(); }
 
@@ -141,6 +179,15 @@ public:
 
 private:
     friend class GameObject;
+    friend class TagName;
+    ObjRef AllocateSlot(GameObject* obj);
+    void ReleaseSlot(ObjRef ref);
+    void Register(Behaviour& b);
+    void Retag(GameObject& o, const std::string& oldTag);
+    void HierarchyChanged() {
+        ++hierarchyStamp_;
+        ++generation_;
+    }
     void RunCreate(Behaviour& b);
     void RouteEvent(const PointerEvent& e);
     void UpdateHover();
@@ -150,11 +197,33 @@ private:
     void FlushDestroyed();
     void Forget(GameObject* obj);
 
+    // The handle table: a slot's generation grows every time its object goes
+    // away, so old handles stop matching.
+    struct Slot {
+        GameObject* object = nullptr;
+        std::uint32_t generation = 1;
+    };
+    std::uint32_t id_ = 0;
+    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> freeSlots_;
+
     std::vector<std::unique_ptr<GameObject>> owned_;
     std::vector<GameObject*> order_;   // creation order
     std::vector<GameObject*> toDestroy_;
     std::vector<Behaviour*> pendingCreate_;
-    std::vector<GameObject*> tagScratch_;
+    struct TagHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, std::vector<GameObject*>, TagHash, std::equal_to<>> tags_;
+    std::vector<Camera*> cameras_;
+    std::vector<Collider*> colliders_;
+    std::vector<GameObject*> drawables_;
+    mutable std::vector<Camera*> camerasByDepth_;
+    std::uint64_t hierarchyStamp_ = 1;
+    std::uint64_t generation_ = 1;
+    int clipAreas_ = 0;
+    std::string layerNames_[32];
     int buildDepth_ = 0;
     // Where each outermost build's entries begin in pendingCreate_: a creation
     // step that builds a template runs only that template's steps, not the
@@ -181,7 +250,8 @@ private:
     std::vector<std::string> openedURLs_;
 };
 
-// Free functions over the current world, for game code.
+// Free functions over the current world, for game code. There must be one:
+// without a live world CurrentWorld() logs why and stops the program.
 World& CurrentWorld();
 inline float DeltaTime() { return CurrentWorld().deltaTime(); }
 

@@ -50,24 +50,36 @@ GameObject* FirstChild(GameObject& self, std::string_view name) { return self.Fi
 
 }  // namespace
 
+std::span<const Container::Ingredient> Container::Ingredients() {
+    using S = StatesContainer;
+    using Show = Ingredient::Show;
+    static constexpr Ingredient kIngredients[] = {
+        {S::Meat, &Container::isMeat, &Container::currentColorMeat, "Meat", Show::Patty},
+        {S::Sausage, &Container::isSausage, &Container::currentColorSausage, "Sausage", Show::Sausage},
+        {S::Onion, &Container::isOnion, &Container::currentColorOnion, "Onion", Show::Tint},
+        {S::Fish, &Container::isFish, &Container::currentColorFish, "Fish", Show::Plated},
+        {S::Mushroom, &Container::isMushroom, &Container::currentColorMushroom, "Mushroom", Show::Plated},
+        {S::Rice, &Container::isRice, &Container::currentColorRice, "Rice", Show::Plated},
+        {S::Steak, &Container::isSteak, &Container::currentColorSteak, "Steak", Show::Plated},
+        {S::Egg, &Container::isEgg, &Container::currentColorEgg, "Egg", Show::Plated},
+        {S::Salad, &Container::isSalad, nullptr, "Salad", Show::Part},
+        {S::Ketchup, &Container::isKetchup, nullptr, "Ketchup", Show::Sauce, "KetchupButton", -9},
+        {S::Gorchica, &Container::isGorchica, nullptr, "Gorchica", Show::Sauce, "GorchicaButton", -8},
+        {S::Sauce1, &Container::isSauce1, nullptr, "Sauce1", Show::Part},
+        {S::Sauce2, &Container::isSauce2, nullptr, "Sauce2", Show::Part},
+    };
+    return kIngredients;
+}
+
+const Container::Ingredient* Container::IngredientOf(StatesContainer kind) {
+    for (const Ingredient& i : Ingredients())
+        if (i.kind == kind) return &i;
+    return nullptr;
+}
+
 bool Container::ChackState(StatesContainer newState) const {
-    switch (newState) {
-        case StatesContainer::None: return true;
-        case StatesContainer::Meat: return !isMeat;
-        case StatesContainer::Sausage: return !isSausage;
-        case StatesContainer::Onion: return !isOnion;
-        case StatesContainer::Ketchup: return !isKetchup;
-        case StatesContainer::Gorchica: return !isGorchica;
-        case StatesContainer::Salad: return !isSalad;
-        case StatesContainer::Fish: return !isFish;
-        case StatesContainer::Sauce1: return !isSauce1;
-        case StatesContainer::Sauce2: return !isSauce2;
-        case StatesContainer::Steak: return !isSteak;
-        case StatesContainer::Egg: return !isEgg;
-        case StatesContainer::Mushroom: return !isMushroom;
-        case StatesContainer::Rice: return !isRice;
-    }
-    return true;
+    const Ingredient* i = IngredientOf(newState);
+    return !i || !(this->*i->flag);
 }
 
 Container::BurgerLayout Container::Layout(bool meat, bool ketchup, bool gorchica) {
@@ -95,99 +107,68 @@ void Container::PlaceBurgerParts(bool meat, bool ketchup, bool gorchica) {
 
 bool Container::NewState(StatesContainer newState, const engine::MaterialRef& material, int state) {
     if (!ChackState(newState)) return false;
+    const Ingredient* in = IngredientOf(newState);
+    if (!in) {
+        DeSelect();
+        return true;
+    }
     GameObject& self = gameObject();
-    switch (newState) {
-        case StatesContainer::None: break;
-        case StatesContainer::Meat:
+    bool& flag = this->*in->flag;
+    using Show = Ingredient::Show;
+    switch (in->show) {
+        case Show::Patty:
+        case Show::Sausage:
             for (GameObject* child : self.children()) {
-                if (child->name == "Meat") {
-                    BringIntoView(*child);
-                    TakeMaterial(*child, material);
-                    currentColorMeat = state;
-                }
-            }
-            PlaceBurgerParts(true, isKetchup, isGorchica);
-            isMeat = true;
-            break;
-        case StatesContainer::Sausage:
-            for (GameObject* child : self.children()) {
-                if (child->name == "TopRoll") {
+                if (in->show == Show::Sausage && child->name == "TopRoll") {
                     child->Translate({-6.2f, 6.0f, 0});
-                } else if (child->name == "Sausage") {
+                } else if (child->name == in->part) {
                     BringIntoView(*child);
                     TakeMaterial(*child, material);
-                    currentColorSausage = state;
+                    this->*in->index = state;
                 }
             }
-            isSausage = true;
-            OnAddSausage.Raise();
+            if (in->show == Show::Patty) PlaceBurgerParts(true, isKetchup, isGorchica);
+            flag = true;
+            if (in->show == Show::Sausage) OnAddSausage.Raise();
             break;
-        case StatesContainer::Onion:
-            if (GameObject* child = FirstChild(self, "Onion")) {
+        case Show::Tint:
+            if (GameObject* child = FirstChild(self, in->part)) {
                 BringIntoView(*child);
                 TakeColour(*child, material);
-                currentColorOnion = state;
+                this->*in->index = state;
             }
-            isOnion = true;
+            flag = true;
             break;
-        case StatesContainer::Ketchup:
-        case StatesContainer::Gorchica: {
-            const bool ketchup = newState == StatesContainer::Ketchup;
-            const std::string_view strip = ketchup ? "Ketchup" : "Gorchica";
-            const std::string_view layer = ketchup ? "KetchupButton" : "GorchicaButton";
+        case Show::Sauce: {
             PlaySpeciiAudio();
             for (GameObject* child : self.children()) {
-                if (child->name == strip) {
+                if (child->name == in->part) {
                     BringIntoView(*child);
-                } else if (child->name == layer) {
+                } else if (child->name == in->layer) {
                     child->localPosition.x = 0;
-                    child->localPosition.y = ketchup ? -9.0f : -8.0f;
+                    child->localPosition.y = in->layerY;
                     BringIntoView(*child);
                 }
             }
+            const bool ketchup = newState == StatesContainer::Ketchup;
             PlaceBurgerParts(isMeat, ketchup || isKetchup, !ketchup || isGorchica);
-            (ketchup ? isKetchup : isGorchica) = true;
+            flag = true;
             break;
         }
-        case StatesContainer::Salad:
-        case StatesContainer::Sauce1:
-        case StatesContainer::Sauce2: {
-            const std::string_view name = newState == StatesContainer::Salad    ? "Salad"
-                                          : newState == StatesContainer::Sauce1 ? "Sauce1"
-                                                                                : "Sauce2";
-            GameObject* child = FirstChild(self, name);
+        case Show::Part: {
+            GameObject* child = FirstChild(self, in->part);
             if (child) BringIntoView(*child);
-            bool& flag = newState == StatesContainer::Salad    ? isSalad
-                         : newState == StatesContainer::Sauce1 ? isSauce1
-                                                               : isSauce2;
             flag = child != nullptr;
             break;
         }
-        case StatesContainer::Fish:
-        case StatesContainer::Steak:
-        case StatesContainer::Egg:
-        case StatesContainer::Mushroom:
-        case StatesContainer::Rice: {
-            std::string_view name;
-            bool* flag = nullptr;
-            int* index = nullptr;
-            switch (newState) {
-                case StatesContainer::Fish: name = "Fish", flag = &isFish, index = &currentColorFish; break;
-                case StatesContainer::Steak: name = "Steak", flag = &isSteak, index = &currentColorSteak; break;
-                case StatesContainer::Egg: name = "Egg", flag = &isEgg, index = &currentColorEgg; break;
-                case StatesContainer::Mushroom:
-                    name = "Mushroom", flag = &isMushroom, index = &currentColorMushroom;
-                    break;
-                default: name = "Rice", flag = &isRice, index = &currentColorRice; break;
-            }
-            if (GameObject* child = FirstChild(self, name)) {
+        case Show::Plated:
+            if (GameObject* child = FirstChild(self, in->part)) {
                 BringIntoView(*child);
                 TakeMaterial(*child, material);
-                *index = state;
-                *flag = true;
+                this->*in->index = state;
+                flag = true;
             }
             break;
-        }
     }
     DeSelect();
     return true;

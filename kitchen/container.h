@@ -5,6 +5,8 @@
 // nothing is ever taken out; the item is destroyed whole when it is served or
 // thrown away.
 #pragma once
+#include <span>
+
 #include "core/vocabulary.h"
 #include "engine/audio.h"
 #include "engine/event.h"
@@ -51,6 +53,30 @@ public:
     engine::AudioSource* AudioSource = nullptr;
     // Raised once when a sausage has been added.
     engine::Event<> OnAddSausage;
+
+    // One row per ingredient the item can hold: its presence flag, its grill
+    // state index (none for one that does not grill), the part that shows it
+    // and how adding it shows it. The check, the adding and the tests read it.
+    struct Ingredient {
+        enum class Show {
+            Patty,    // every part of that name: in view, grilled look; the burger restacks
+            Sausage,  // the top roll opens; every part of that name: in view, grilled look
+            Tint,     // the first part: in view, only the colour of the dropped look
+            Sauce,    // sound; strip in view, layer placed and in view; the burger restacks
+            Part,     // the first part in view; recorded only if there is one
+            Plated,   // the first part in view with the grilled look; recorded only if there is one
+        };
+        StatesContainer kind;
+        bool Container::*flag;
+        int Container::*index;  // none: not grilled
+        const char* part;
+        Show show;
+        const char* layer = nullptr;  // Sauce: the burger layer and its local y
+        float layerY = 0;
+    };
+    static std::span<const Ingredient> Ingredients();
+    // The row of `kind`; none for StatesContainer::None.
+    static const Ingredient* IngredientOf(StatesContainer kind);
 
     // True when `newState` is not in the item yet (always true for None).
     bool ChackState(StatesContainer newState) const;

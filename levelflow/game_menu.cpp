@@ -48,6 +48,13 @@ std::string_view GameMenu::SceneName(Levels level) {
     return {};
 }
 
+void GameMenu::ResetStatics() {
+    Instance = nullptr;
+    sizeButtonPause = 100;
+    sizeButtonGame = 60;
+    OpenShopWindow = nullptr;
+}
+
 void GameMenu::OnStart() {
     sizeButtonGame = (world().screenHeight() / 100) * 20;
     Instance = this;
@@ -170,6 +177,12 @@ void GameMenu::OnAppPause(bool paused) {
     // Leaving the game (focus lost, minimised, sent to the background) pauses
     // the day; the player comes back to the pause menu.
     if (paused && !isShowLevelMenu && !_isShowShop && _loadLevel == Levels::none) Press(Action::Pause);
+}
+
+bool GameMenu::OnMessage(std::string_view name) {
+    if (name != "OnBack") return false;
+    TogglePauseMenu();
+    return true;
 }
 
 bool GameMenu::Refuse(std::string_view action) const {

@@ -95,7 +95,12 @@ public:
     void OnLateUpdate() override;
     void OnGui(engine::Gui& gui) override;
     void OnAppPause(bool paused) override;
+    // "OnBack" (Escape, a phone's back button) opens and closes the pause menu.
+    bool OnMessage(std::string_view name) override;
     void OnDestroyed() override;
+
+    // The statics back to their start values (a new run).
+    static void ResetStatics();
 
     // Scene name of a pending scene value; empty for none.
     static std::string_view SceneName(Levels level);

@@ -1,5 +1,6 @@
 #include "presentation/font_my.h"
 
+#include <array>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -59,56 +60,105 @@ engine::GameObject* CloneSlot(const engine::GameObject& src, std::string name, e
 
 }  // namespace
 
+std::span<const FontMyGlyph> FontMyGlyphs() {
+    using L = FontMyGlyph::Look;
+    static constexpr FontMyGlyph kGlyphs[] = {
+        {&FontMy::Mat0, "Mat0", U'0', L::Letter},
+        {&FontMy::Mat1, "Mat1", U'1', L::Letter},
+        {&FontMy::Mat2, "Mat2", U'2', L::Letter},
+        {&FontMy::Mat3, "Mat3", U'3', L::Letter},
+        {&FontMy::Mat4, "Mat4", U'4', L::Letter},
+        {&FontMy::Mat5, "Mat5", U'5', L::Letter},
+        {&FontMy::Mat6, "Mat6", U'6', L::Letter},
+        {&FontMy::Mat7, "Mat7", U'7', L::Letter},
+        {&FontMy::Mat8, "Mat8", U'8', L::Letter},
+        {&FontMy::Mat9, "Mat9", U'9', L::Letter},
+        {&FontMy::MatA, "MatA", U'A', L::Letter},
+        {&FontMy::MatB, "MatB", U'B', L::Letter},
+        {&FontMy::MatC, "MatC", U'C', L::Letter},
+        {&FontMy::MatD, "MatD", U'D', L::Letter},
+        {&FontMy::MatE, "MatE", U'E', L::Letter},
+        {&FontMy::MatF, "MatF", U'F', L::Letter},
+        {&FontMy::MatG, "MatG", U'G', L::Letter},
+        {&FontMy::MatH, "MatH", U'H', L::Letter},
+        {&FontMy::MatI, "MatI", U'I', L::Letter},
+        {&FontMy::MatJ, "MatJ", U'J', L::Letter},
+        {&FontMy::MatK, "MatK", U'K', L::Letter},
+        {&FontMy::MatL, "MatL", U'L', L::Letter},
+        {&FontMy::MatM, "MatM", U'M', L::Letter},
+        {&FontMy::MatN, "MatN", U'N', L::Letter},
+        {&FontMy::MatO, "MatO", U'O', L::Letter},
+        {&FontMy::MatP, "MatP", U'P', L::Letter},
+        {&FontMy::MatQ, "MatQ", U'Q', L::Letter},
+        {&FontMy::MatR, "MatR", U'R', L::Letter},
+        {&FontMy::MatS, "MatS", U'S', L::Letter},
+        {&FontMy::MatT, "MatT", U'T', L::Letter},
+        {&FontMy::MatU, "MatU", U'U', L::Letter},
+        {&FontMy::MatV, "MatV", U'V', L::Letter},
+        {&FontMy::MatW, "MatW", U'W', L::Letter},
+        {&FontMy::MatX, "MatX", U'X', L::Letter},
+        {&FontMy::MatY, "MatY", U'Y', L::Letter},
+        {&FontMy::MatZ, "MatZ", U'Z', L::Letter},
+        {&FontMy::MatPlus, "MatPlus", U'+', L::Letter},
+        {&FontMy::MatMinus, "MatMinus", U'-', L::Letter},
+        {&FontMy::MatComma, "MatComma", U',', L::Letter},
+        {&FontMy::MatDot, "MatDot", U'.', L::Letter},
+        {&FontMy::MatSlash, "MatSlash", U'/', L::Letter},
+        {&FontMy::MatColon, "MatColon", U':', L::Letter},
+        {&FontMy::MatDollar, "MatDollar", U'$', L::Letter},
+        {&FontMy::MatStar, "MatStar", U'\u2605', L::Star},
+        {&FontMy::MatNull, "MatNull", U' ', L::Blank},
+        {&FontMy::MatLike, "MatLike", U'\u2665', L::Like},
+        {&FontMy::MatLikeBig, "MatLikeBig", U'\u2665', L::LikeBig},
+    };
+    return kGlyphs;
+}
+
+namespace {
+
+using GlyphMember = engine::MaterialRef FontMy::*;
+
+// Characters not shown by the picture of their own row, or shown by another
+// one on a like label. Any character in neither table is blank.
+struct OtherPicture {
+    char c;
+    GlyphMember plain;
+    GlyphMember liked;
+};
+constexpr OtherPicture kOtherPictures[] = {
+    {'$', &FontMy::MatDollar, &FontMy::MatLike},
+    {'*', &FontMy::MatNull, &FontMy::MatLikeBig},
+    {'@', &FontMy::MatLikeBig, &FontMy::MatLikeBig},
+    {'&', &FontMy::MatStar, &FontMy::MatStar},
+};
+
+struct CharacterPictures {
+    std::array<GlyphMember, 128> plain, liked;
+};
+
+// Built once from the two tables.
+const CharacterPictures& Pictures() {
+    static const CharacterPictures pictures = [] {
+        CharacterPictures p;
+        p.plain.fill(&FontMy::MatNull);
+        p.liked.fill(&FontMy::MatNull);
+        for (const FontMyGlyph& g : FontMyGlyphs())
+            if (g.look == FontMyGlyph::Look::Letter && g.drawnFrom < 128) p.plain[g.drawnFrom] = p.liked[g.drawnFrom] = g.material;
+        for (const OtherPicture& o : kOtherPictures) {
+            p.plain[static_cast<unsigned char>(o.c)] = o.plain;
+            p.liked[static_cast<unsigned char>(o.c)] = o.liked;
+        }
+        return p;
+    }();
+    return pictures;
+}
+
+}  // namespace
+
 const engine::MaterialRef& FontMy::MaterialFor(char c) const {
-    switch (c) {
-        case '0': return Mat0;
-        case '1': return Mat1;
-        case '2': return Mat2;
-        case '3': return Mat3;
-        case '4': return Mat4;
-        case '5': return Mat5;
-        case '6': return Mat6;
-        case '7': return Mat7;
-        case '8': return Mat8;
-        case '9': return Mat9;
-        case 'A': return MatA;
-        case 'B': return MatB;
-        case 'C': return MatC;
-        case 'D': return MatD;
-        case 'E': return MatE;
-        case 'F': return MatF;
-        case 'G': return MatG;
-        case 'H': return MatH;
-        case 'I': return MatI;
-        case 'J': return MatJ;
-        case 'K': return MatK;
-        case 'L': return MatL;
-        case 'M': return MatM;
-        case 'N': return MatN;
-        case 'O': return MatO;
-        case 'P': return MatP;
-        case 'Q': return MatQ;
-        case 'R': return MatR;
-        case 'S': return MatS;
-        case 'T': return MatT;
-        case 'U': return MatU;
-        case 'V': return MatV;
-        case 'W': return MatW;
-        case 'X': return MatX;
-        case 'Y': return MatY;
-        case 'Z': return MatZ;
-        case '+': return MatPlus;
-        case '-': return MatMinus;
-        case ',': return MatComma;
-        case '.': return MatDot;
-        case '/': return MatSlash;
-        case ':': return MatColon;
-        case '$': return isLiked ? MatLike : MatDollar;
-        case '*': return isLiked ? MatLikeBig : MatNull;
-        case '@': return MatLikeBig;
-        case '&': return MatStar;
-        default: return MatNull;
-    }
+    const auto code = static_cast<unsigned char>(c);
+    if (code >= 128) return MatNull;
+    return this->*(isLiked ? Pictures().liked : Pictures().plain)[code];
 }
 
 void FontMy::PrepareNumberSlots() {

@@ -4,6 +4,7 @@
 // a like icon pulse; text mode grows as many slots as the text needs, in rows.
 // The label owns the slots under its object; the materials are shared.
 #pragma once
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -95,3 +96,22 @@ private:
     float soundElapsed_ = 0;
     float soundTail_ = -1;  // seconds left of the last cycle, < 0 when none
 };
+
+// The character set of bitmap text, one row per glyph material of a label: the
+// FontMy member, its name, the font character its picture is drawn from and
+// the picture's look. The glyph sets are built from it, labels get their
+// materials from it, and every row of look Letter pictures its own character.
+struct FontMyGlyph {
+    enum class Look {
+        Letter,   // the character in the text colour
+        Blank,    // a space's width, drawing nothing
+        Star,     // the star in the star colour
+        Like,     // the like heart in the like colour
+        LikeBig,  // the heart a third larger
+    };
+    engine::MaterialRef FontMy::*material;
+    const char* name;
+    char32_t drawnFrom;
+    Look look;
+};
+std::span<const FontMyGlyph> FontMyGlyphs();

@@ -5,6 +5,7 @@
 #include <memory>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "engine/assets.h"
 #include "presentation/font_my.h"
@@ -12,14 +13,8 @@
 
 namespace {
 
-constexpr char32_t kHeart = 0x2665;
-constexpr char32_t kStar = 0x2605;
-
-struct GlyphSet {
-    engine::MaterialRef digits[10];
-    engine::MaterialRef letters[26];
-    engine::MaterialRef plus, minus, comma, dot, slash, colon, dollar, star, null, like, likeBig;
-};
+// One material per row of FontMyGlyphs(), in its order.
+using GlyphSet = std::vector<engine::MaterialRef>;
 
 using ColorKey = std::tuple<float, float, float, float>;
 ColorKey Key(engine::Color c) { return {c.r, c.g, c.b, c.a}; }
@@ -49,25 +44,18 @@ const GlyphSet& SetFor(const GlyphStyle& style) {
 
     auto set = std::make_unique<GlyphSet>();
     const std::string& f = style.font;
-    const engine::Color c = style.color;
-    for (int i = 0; i < 10; ++i)
-        set->digits[i] = Glyph(f, static_cast<char32_t>('0' + i), px, c, "Mat" + std::to_string(i));
-    for (int i = 0; i < 26; ++i) {
-        const char letter = static_cast<char>('A' + i);
-        set->letters[i] = Glyph(f, static_cast<char32_t>(letter), px, c, std::string("Mat") + letter);
+    const int bigPx = static_cast<int>(std::lround(static_cast<float>(px) * 1.35f));
+    using Look = FontMyGlyph::Look;
+    for (const FontMyGlyph& g : FontMyGlyphs()) {
+        switch (g.look) {
+            case Look::Letter: set->push_back(Glyph(f, g.drawnFrom, px, style.color, g.name)); break;
+            // The blank keeps the width of a space and draws nothing.
+            case Look::Blank: set->push_back(Glyph(f, g.drawnFrom, px, engine::Color{1, 1, 1, 0}, g.name)); break;
+            case Look::Star: set->push_back(Glyph(f, g.drawnFrom, px, style.starColor, g.name)); break;
+            case Look::Like: set->push_back(Glyph(f, g.drawnFrom, px, style.likeColor, g.name)); break;
+            case Look::LikeBig: set->push_back(Glyph(f, g.drawnFrom, bigPx, style.likeColor, g.name)); break;
+        }
     }
-    set->plus = Glyph(f, '+', px, c, "MatPlus");
-    set->minus = Glyph(f, '-', px, c, "MatMinus");
-    set->comma = Glyph(f, ',', px, c, "MatComma");
-    set->dot = Glyph(f, '.', px, c, "MatDot");
-    set->slash = Glyph(f, '/', px, c, "MatSlash");
-    set->colon = Glyph(f, ':', px, c, "MatColon");
-    set->dollar = Glyph(f, '$', px, c, "MatDollar");
-    set->star = Glyph(f, kStar, px, style.starColor, "MatStar");
-    // The blank keeps the width of a space and draws nothing.
-    set->null = Glyph(f, ' ', px, engine::Color{1, 1, 1, 0}, "MatNull");
-    set->like = Glyph(f, kHeart, px, style.likeColor, "MatLike");
-    set->likeBig = Glyph(f, kHeart, static_cast<int>(std::lround(static_cast<float>(px) * 1.35f)), style.likeColor, "MatLikeBig");
     const GlyphSet& out = *set;
     sets.emplace(std::move(key), std::move(set));
     return out;
@@ -76,26 +64,9 @@ const GlyphSet& SetFor(const GlyphStyle& style) {
 }  // namespace
 
 void ApplyGlyphMaterials(FontMy& label, const GlyphStyle& style) {
-    const GlyphSet& s = SetFor(style);
-    engine::MaterialRef* digits[10] = {&label.Mat0, &label.Mat1, &label.Mat2, &label.Mat3, &label.Mat4,
-                                       &label.Mat5, &label.Mat6, &label.Mat7, &label.Mat8, &label.Mat9};
-    for (int i = 0; i < 10; ++i) *digits[i] = s.digits[i];
-    engine::MaterialRef* letters[26] = {&label.MatA, &label.MatB, &label.MatC, &label.MatD, &label.MatE, &label.MatF, &label.MatG,
-                                        &label.MatH, &label.MatI, &label.MatJ, &label.MatK, &label.MatL, &label.MatM, &label.MatN,
-                                        &label.MatO, &label.MatP, &label.MatQ, &label.MatR, &label.MatS, &label.MatT, &label.MatU,
-                                        &label.MatV, &label.MatW, &label.MatX, &label.MatY, &label.MatZ};
-    for (int i = 0; i < 26; ++i) *letters[i] = s.letters[i];
-    label.MatPlus = s.plus;
-    label.MatMinus = s.minus;
-    label.MatComma = s.comma;
-    label.MatDot = s.dot;
-    label.MatSlash = s.slash;
-    label.MatColon = s.colon;
-    label.MatDollar = s.dollar;
-    label.MatStar = s.star;
-    label.MatNull = s.null;
-    label.MatLike = s.like;
-    label.MatLikeBig = s.likeBig;
+    const GlyphSet& set = SetFor(style);
+    const std::span<const FontMyGlyph> glyphs = FontMyGlyphs();
+    for (std::size_t i = 0; i < glyphs.size(); ++i) label.*glyphs[i].material = set[i];
 }
 
 engine::MeshRef GlyphQuad(const engine::Texture* texture, float factor) {

@@ -37,7 +37,8 @@ inline constexpr float kCreateX = 600;
 inline constexpr float kBubbleScale = 0.55f;
 inline constexpr float kBubbleDX = 112;
 inline constexpr float kBubbleDY = 12;  // above the face's centre
-inline constexpr float kIconScale = 1.0f;
+// Icons are placed at their world size, so they get the bubble's scale themselves.
+inline constexpr float kIconScale = kBubbleScale;
 
 // Like tokens: where they land (x only counts; they land at the height they
 // were thrown from), and the throw.

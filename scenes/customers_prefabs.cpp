@@ -244,6 +244,7 @@ void BuildCustomers(World& world) {
     likes.style.color = cl::kLikeTextColor;
     likes.alignment = AlignmentMy::Left;
     likes.text = "0";
+    likes.isLiked = true;  // counts up and pulses with each like
     CreateFontMyLabel(world, likes, board);
     if (board) icon->SetParent(board, true);
 }

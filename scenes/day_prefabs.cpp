@@ -116,7 +116,7 @@ engine::TemplateRef WonDayTemplate() {
         counter->localPosition = L::kLikes;
         FontMyLabelDef likes;
         likes.name = "Likes";
-        likes.text = "0";
+        likes.text = "0$";
         likes.isLiked = true;
         likes.style.pixelHeight = L::kLikesGlyphHeight;
         likes.style.color = kInk;

@@ -4,7 +4,9 @@
 #include "audio/audio_controller.h"
 #include "core/game_sattings.h"
 #include "core/services.h"
+#include "customers/generate_people.h"
 #include "kitchen/on_pause.h"
+#include "levelflow/game_menu.h"
 #include "presentation/glyph_materials.h"
 #include "presentation/pictures.h"
 #include "presentation/sample_sprite.h"
@@ -23,6 +25,7 @@ struct RunReset {
 constexpr RunReset kRunResets[] = {
     {"settings object", &GameSattings::ResetStatics},
     {"pointer registry", &OnTouchEvents::Reset},
+    {"customer spawner", &GeneratePeople::ResetStatics},
     {"audio registry", &AudioController::Reset},
     {"progress store", &Parser::ResetForTests},
     {"pixel camera and quads", &ResetPixelScale},
@@ -30,6 +33,7 @@ constexpr RunReset kRunResets[] = {
     {"glyph materials", &ClearGlyphMaterials},
     {"analytics reporter", [] { FaceBookMain::Instance = nullptr; }},
     {"services", [] { Services() = {}; }},
+    {"in-level menu", &GameMenu::ResetStatics},
 };
 
 }  // namespace

@@ -63,6 +63,35 @@ TEST(AppOptions, GoodCommandLinesGiveTheirOptions) {
     }
 }
 
+TEST(AppOptions, TheSeedIsAnyThirtyTwoBitWholeNumber) {
+    struct Case {
+        const char* line;
+        bool ok;
+        std::uint32_t seed;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {"--seed 0", true, 0, ""},
+        {"--seed=4294967295 --level 7", true, 4294967295u, ""},
+        {"--seed 5 --seed 6", true, 6, ""},
+        {"--seed", false, 0, "--seed needs"},
+        {"--seed -1", false, 0, "out of range"},
+        {"--seed 4294967296", false, 0, "out of range"},
+        {"--seed 1e3", false, 0, "whole number"},
+    };
+    for (const Case& c : cases) {
+        app::ParseResult r = ParseOptions(Split(c.line));
+        EXPECT_EQ(r.ok, c.ok) << c.line;
+        if (c.ok) {
+            ASSERT_TRUE(r.options.seed.has_value()) << c.line;
+            EXPECT_EQ(*r.options.seed, c.seed) << c.line;
+        } else {
+            EXPECT_NE(r.error.find(c.fragment), std::string::npos) << c.line << " gave: " << r.error;
+        }
+    }
+    EXPECT_FALSE(ParseOptions(Split("--level 3")).options.seed.has_value());
+}
+
 TEST(AppOptions, BadCommandLinesAreRefusedWithAMessageNamingTheFault) {
     struct Case {
         const char* line;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio.h"
@@ -249,6 +250,42 @@ TEST_F(ContainerTest, AMissingChildDecidesWhatIsRecorded) {
     EXPECT_FALSE(empty->GatStateSalad());
     EXPECT_EQ(empty->GatStateSauce1(), -1);
     EXPECT_EQ(empty->GatStateKetchup(), 1);
+}
+
+// Each ingredient lands in its own record and no other's, on an item that has
+// every part.
+TEST_F(ContainerTest, EveryIngredientIsRecordedUnderItsOwnAccessor) {
+    using Read = int (*)(const Container&);
+    const std::vector<std::pair<S, Read>> kinds = {
+        {S::Meat, [](const Container& c) { return c.GatStateMeat(); }},
+        {S::Sausage, [](const Container& c) { return c.GatStateSausage(); }},
+        {S::Onion, [](const Container& c) { return c.GatStateOnion(); }},
+        {S::Fish, [](const Container& c) { return c.GatStateFish(); }},
+        {S::Mushroom, [](const Container& c) { return c.GatStateMushroom(); }},
+        {S::Rice, [](const Container& c) { return c.GatStateRice(); }},
+        {S::Steak, [](const Container& c) { return c.GatStateSteak(); }},
+        {S::Egg, [](const Container& c) { return c.GatStateEgg(); }},
+        {S::Salad, [](const Container& c) { return c.GatStateSalad() ? 1 : -1; }},
+        {S::Ketchup, [](const Container& c) { return c.GatStateKetchup(); }},
+        {S::Gorchica, [](const Container& c) { return c.GatStateGorchica(); }},
+        {S::Sauce1, [](const Container& c) { return c.GatStateSauce1(); }},
+        {S::Sauce2, [](const Container& c) { return c.GatStateSauce2(); }},
+    };
+    EXPECT_EQ(Container::Ingredients().size(), kinds.size()) << "one row per ingredient";
+    std::vector<std::string> parts;
+    for (const Container::Ingredient& i : Container::Ingredients()) parts.emplace_back(i.part);
+    for (const auto& [kind, read] : kinds) {
+        const int k = static_cast<int>(kind);
+        ASSERT_NE(Container::IngredientOf(kind), nullptr) << k;
+        Container* item = Item(parts);
+        ASSERT_TRUE(item->NewState(kind, Grilled({1, 1, 1, 1}), 3)) << k;
+        EXPECT_FALSE(item->ChackState(kind)) << k;
+        for (const auto& [other, readOther] : kinds) {
+            const int expected = other != kind ? -1 : Container::IngredientOf(kind)->index ? 3 : 1;
+            EXPECT_EQ(readOther(*item), expected) << "added " << k << ", read " << static_cast<int>(other);
+        }
+    }
+    EXPECT_EQ(Container::IngredientOf(S::None), nullptr);
 }
 
 TEST_F(ContainerTest, PlatedPartsTakeTheGrilledLookAndOnionOnlyItsColour) {

@@ -1,6 +1,6 @@
 // The customers' pictures: every body, face and order icon named by the art
 // table is on disk, is drawn by the game's SVG loader at its table size, and
-// fits where the game puts it.
+// fits where the game puts it; their sounds load as short clips.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -212,6 +212,26 @@ TEST(CustomerArt, EachToppingCombinationAndPortionCountHasItsOwnPicture) {
             for (const Raster& other : seen) EXPECT_NE(other.rgba, r.rgba) << file << " looks like another of its family";
             seen.push_back(r);
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CustomerSounds, EachLoadsAsAShortMonoClip) {
+    for (const char* name : {"customer_angry", "customer_away", "sale", "money", "like"}) {
+        std::string path = engine::Assets::Path(std::string("sounds/") + name + ".wav");
+        SDL_AudioSpec spec{};
+        Uint8* data = nullptr;
+        Uint32 bytes = 0;
+        ASSERT_NE(SDL_LoadWAV(path.c_str(), &spec, &data, &bytes), nullptr) << path << ": " << SDL_GetError();
+        EXPECT_EQ(spec.channels, 1) << path;
+        EXPECT_EQ(spec.format, AUDIO_S16LSB) << path;
+        const double seconds = bytes / 2.0 / spec.freq;
+        EXPECT_GT(seconds, 0.2) << path;
+        EXPECT_LT(seconds, 2.0) << path;  // a reaction, not a loop
+        SDL_FreeWAV(data);
     }
 }
 

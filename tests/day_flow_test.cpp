@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/game_sattings.h"
+#include "customers/generate_people.h"
 #include "engine/log.h"
 #include "kitchen/change_color_obj.h"
 #include "kitchen/on_pause.h"
@@ -18,8 +19,13 @@ namespace {
 
 using Action = GameMenu::Action;
 
+// A day without customers: the flow tests are about the menus, and a customer
+// at the counter would hold the end of the day.
 struct Day : SceneDriver {
-    explicit Day(int level, int width = 1280, int height = 720) : SceneDriver(level, width, height) {}
+    explicit Day(int level, int width = 1280, int height = 720) : SceneDriver(level, width, height) {
+        if (engine::GameObject* o = world.FindWithTag("GeneratePeople"))
+            if (auto* spawner = o->GetComponent<GeneratePeople>()) spawner->OnStop();
+    }
 
     GameMenu* Menu() const { return GameMenu::Instance.get(); }
     Watch* Clock() const {
@@ -357,15 +363,21 @@ TEST(DayFlow, TheHeight1080WithoutAClockGivesTwoHundredPixelButtons) {
     EXPECT_EQ(GameMenu::sizeButtonGame, 200);
 }
 
-TEST(DayFlow, EscOpensAndClosesThePauseMenu) {
+TEST(DayFlow, TheBackKeyOpensAndClosesThePauseMenuButNotADayEndScreen) {
     Day day(2);
     day.Start();
-    day.Menu()->TogglePauseMenu();
+    day.world.Broadcast("OnBack");
     EXPECT_TRUE(day.Menu()->isShowLevelMenu);
     EXPECT_EQ(day.world.clock().timeScale, 0);
-    day.Menu()->TogglePauseMenu();
+    day.world.Broadcast("OnBack");
     EXPECT_FALSE(day.Menu()->isShowLevelMenu);
     EXPECT_EQ(day.world.clock().timeScale, 1);
+    EXPECT_FALSE(day.Clock()->isPaused());
+
+    day.EndDay(0);
+    ASSERT_EQ(day.Menu()->menuTyte, MenuType::GameOverMenu);
+    day.world.Broadcast("OnBack");
+    EXPECT_TRUE(day.Menu()->isShowLevelMenu) << "the day is over; only its buttons lead on";
 }
 
 }  // namespace

@@ -260,6 +260,43 @@ TEST_F(FontMyTest, AddLikeOnAnOrdinaryLabelChangesNothing) {
     EXPECT_FALSE(label->isAnimateLiked);
 }
 
+// The character set: each character shows the picture named for it, on plain
+// and on like labels, and everything else is blank.
+TEST_F(FontMyTest, EveryCharacterShowsItsOwnPicture) {
+    const auto expected = [](unsigned char c, bool liked) -> std::string {
+        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z')) return std::string("Mat") + static_cast<char>(c);
+        switch (c) {
+            case '+': return "MatPlus";
+            case '-': return "MatMinus";
+            case ',': return "MatComma";
+            case '.': return "MatDot";
+            case '/': return "MatSlash";
+            case ':': return "MatColon";
+            case '$': return liked ? "MatLike" : "MatDollar";
+            case '*': return liked ? "MatLikeBig" : "MatNull";
+            case '@': return "MatLikeBig";
+            case '&': return "MatStar";
+            default: return "MatNull";
+        }
+    };
+    FontMy* label = Label("0");
+    t.Frame();
+    for (bool liked : {false, true}) {
+        label->isLiked = liked;
+        for (int code = 0; code < 256; ++code) {
+            const auto c = static_cast<unsigned char>(code);
+            const engine::MaterialRef& m = label->MaterialFor(static_cast<char>(c));
+            ASSERT_TRUE(m) << code;
+            EXPECT_EQ(m->name, expected(c, liked)) << "character " << code << (liked ? " on a like label" : "");
+        }
+    }
+    // Each member holds the material of its own name.
+    for (const FontMyGlyph& g : FontMyGlyphs()) {
+        ASSERT_TRUE(label->*g.material) << g.name;
+        EXPECT_EQ((label->*g.material)->name, g.name);
+    }
+}
+
 TEST_F(FontMyTest, GlyphsShareMaterialsAndQuadsAcrossLabels) {
     FontMy* a = Label("88");
     FontMy* b = Label("8");

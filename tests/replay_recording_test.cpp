@@ -3,11 +3,20 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 
 #include "app/game_loop.h"
 #include "app/recording.h"
 #include "app/scene_hash.h"
+#include "core/game_sattings.h"
+#include "kitchen/change_color_obj.h"
+#include "kitchen/find_container.h"
+#include "kitchen/on_pause.h"
+#include "kitchen/potatoes.h"
 #include "platform/null/null_platform.h"
+#include "progress/account_controller.h"
+#include "progress/parser.h"
 #include "test_world.h"
 
 using app::ParseRecording;
@@ -125,6 +134,11 @@ TEST(ReplayRecording, AMalformedFileIsRefusedWithTheLineOfTheFault) {
         {head + "frame 1 0.1 0.1\nminimise 1 1\n", 4, "\"on\" or \"off\""},
         {head + "frame 1 0.1 0.1\nquit 1 now\n", 4, "takes a frame number"},
         {head + "frame 1 0.1 0.1\nquit 2\n", 4, "names frame 2 but follows frame 1"},
+        {head + "seed -1\n", 3, "not a whole number from 0 to 4294967295"},
+        {head + "seed 4294967296\n", 3, "not a whole number from 0 to 4294967295"},
+        {head + "seed 7\nseed 7\n", 4, "seed is given twice"},
+        {head + "frame 1 0.1 0.1\nseed 7\n", 4, "before the first frame"},
+        {head + "seed\n", 3, "takes a seed"},
     };
     for (const Case& c : cases) {
         app::RecordingParse p = ParseRecording(c.text);
@@ -145,10 +159,12 @@ TEST(ReplayRecording, WritingAndReadingBackGivesTheSameRecording) {
     r.frames[0].dt = 1.0f / 60.0f;
     r.frames[0].realtime = 1.0 / 30.0;
     r.events[0].pointer.screen = {0.1f, 1e-7f};
+    r.seed = 4294967295u;
     std::string text = app::WriteRecording(r);
     app::RecordingParse back = ParseRecording(text);
     ASSERT_TRUE(back.ok) << back.error << "\n" << text;
     EXPECT_EQ(back.recording.level, r.level);
+    EXPECT_EQ(back.recording.seed, r.seed);
     EXPECT_EQ(back.recording.width, r.width);
     EXPECT_EQ(back.recording.height, r.height);
     ASSERT_EQ(back.recording.frames.size(), r.frames.size());
@@ -251,6 +267,41 @@ TEST(ReplayRecording, TheSceneHashFollowsPositionsAndNames) {
     b.world.FindByName("box")->localPosition.x = 1;
     b.world.FindByName("box")->name = "crate";
     EXPECT_NE(app::SceneHash(a.world), app::SceneHash(b.world));
+}
+
+// Play that moves nothing on the screen still changes the hash.
+TEST(ReplayRecording, TheSceneHashFollowsTheGameStateBehindThePictures) {
+    TestWorld t;
+    auto* grill = t.world.CreateObject("sausage")->AddComponent<ChangeColorObj>();
+    auto* fryer = t.world.CreateObject("fryer")->AddComponent<Potatoes>();
+    auto* drop = t.world.CreateObject("patty")->AddComponent<FindContainer>();
+    GameSattings::accountController = std::make_shared<AccountController>();
+    const std::uint64_t before = app::SceneHash(t.world);
+
+    struct Case {
+        const char* what;
+        std::function<void(bool)> change;  // true: change it, false: put it back
+    };
+    const Case cases[] = {
+        {"takings", [](bool on) { GameSattings::accountController->AddMony(on ? 5 : -5); }},
+        {"customers served", [](bool on) {
+             if (on) GameSattings::accountController->AddCustumer();
+             else GameSattings::accountController = std::make_shared<AccountController>();
+         }},
+        {"saved likes", [](bool on) { Parser::Lieks += on ? 1 : -1; }},
+        {"level", [](bool on) { GameSattings::level = on ? 7 : 0; }},
+        {"cooking state", [grill](bool on) { grill->currentState = on ? 2 : 0; }},
+        {"cooking timer", [grill](bool on) { grill->CurrentStateTime = on ? 0.5f : 0; }},
+        {"frying timer", [fryer](bool on) { fryer->curCookingTime = on ? 1.25f : 0; }},
+        {"double-tap timer", [drop](bool on) { drop->ClickFirstTime = on ? 0.1f : 0; }},
+        {"held ingredient", [](bool on) { OnTouchEvents::CurrentComponetState = on ? StatesContainer::Meat : StatesContainer::None; }},
+    };
+    for (const Case& c : cases) {
+        c.change(true);
+        EXPECT_NE(app::SceneHash(t.world), before) << c.what;
+        c.change(false);
+        EXPECT_EQ(app::SceneHash(t.world), before) << c.what << " put back";
+    }
 }
 
 TEST(ReplayRecording, AHeadlessRunCanDrawOnlyItsLastFrame) {

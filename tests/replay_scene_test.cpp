@@ -5,6 +5,7 @@
 
 #include "app/game_loop.h"
 #include "app/recording.h"
+#include "app/scene_hash.h"
 #include "kitchen/container.h"
 #include "kitchen/point_info.h"
 #include "platform/null/null_platform.h"
@@ -13,6 +14,7 @@
 
 namespace {
 
+const char* const kPinnedHash = "bfe02aafa4983263";
 const std::string kPlateReplay = std::string(SNACK_SOURCE_DIR) + "/tests/data/replay_level41.txt";
 
 Container* FoodIn(engine::GameObject* tray, const char* slot) {
@@ -53,6 +55,12 @@ TEST(ReplayScene, TheLevel41RecordingEndsWithAPlateAHotDogAndASausageOnTheGrill)
     EXPECT_FALSE(sausages->FindChild("Point1")->GetComponent<PointInfo>()->Busy()) << "used";
     EXPECT_TRUE(sausages->FindChild("Point2")->GetComponent<PointInfo>()->Busy()) << "still cooking";
     EXPECT_FALSE(world.FindWithTag("SteakCollection")->FindChild("Point1")->GetComponent<PointInfo>()->Busy());
+
+    // The whole end state, pinned: a change that alters play shows here. When
+    // a change is meant to alter play, take the new value from
+    // `snackstand --headless --replay tests/data/replay_level41.txt` (it
+    // prints the scene hash) and say why in the commit.
+    EXPECT_EQ(app::SceneHashText(app::SceneHash(world)), kPinnedHash);
     loop.Finish();
 }
 

@@ -11,8 +11,10 @@
 #include "audio/audio_controller.h"
 #include "core/game_sattings.h"
 #include "core/services.h"
+#include "customers/generate_people.h"
 #include "engine/world.h"
 #include "kitchen/on_pause.h"
+#include "levelflow/game_menu.h"
 #include "presentation/font_my.h"
 #include "presentation/glyph_materials.h"
 #include "presentation/pictures.h"
@@ -61,6 +63,11 @@ Statics Read() {
         {"GameSattings::ManyBackToTraining", Text(GameSattings::ManyBackToTraining)},
         {"GameSattings::UnlockIsland", Text(GameSattings::UnlockIsland)},
         {"GameSattings::Instance", Text(GameSattings::Instance())},
+        {"GeneratePeople::newMaxCustomersAtOnce", Text(GeneratePeople::newMaxCustomersAtOnce)},
+        {"GeneratePeople::customersAtOnce", Text(GeneratePeople::customersAtOnce)},
+        {"GeneratePeople::allCastumers", Text(GeneratePeople::allCastumers)},
+        {"GeneratePeople::random", std::to_string(GeneratePeople::random.state())},
+        {"GeneratePeople::Zz", Text(GeneratePeople::Zz)},
         {"OnTouchEvents::CurrentComponetState", Text(static_cast<int>(OnTouchEvents::CurrentComponetState))},
         {"OnTouchEvents::CurrentComponetDreamState", Text(static_cast<int>(OnTouchEvents::CurrentComponetDreamState))},
         {"OnTouchEvents::BufferMouseExit", Text(OnTouchEvents::BufferMouseExit())},
@@ -95,6 +102,10 @@ Statics Read() {
         {"Services().SetPositionKetchup", Text(static_cast<bool>(s.SetPositionKetchup))},
         {"Services().SetPositionGorchica", Text(static_cast<bool>(s.SetPositionGorchica))},
         {"Services().SetPositionSoundSwitch", Text(static_cast<bool>(s.SetPositionSoundSwitch))},
+        {"GameMenu::Instance", Text(GameMenu::Instance.get())},
+        {"GameMenu::sizeButtonPause", Text(GameMenu::sizeButtonPause)},
+        {"GameMenu::sizeButtonGame", Text(GameMenu::sizeButtonGame)},
+        {"GameMenu::OpenShopWindow", Text(GameMenu::OpenShopWindow != nullptr)},
     };
 }
 
@@ -126,6 +137,12 @@ void PlayADay(engine::World& world) {
                               &GameSattings::UnlockIsland})
         *text = "changed";
 
+    GeneratePeople::newMaxCustomersAtOnce = 4;
+    GeneratePeople::customersAtOnce = 3;
+    GeneratePeople::allCastumers = true;
+    GeneratePeople::random.Seed(99);
+    GeneratePeople::Zz = 17;
+
     OnTouchEvents::CurrentComponetState = StatesContainer::Sausage;
     OnTouchEvents::CurrentComponetDreamState = DreamType::FrenchFries;
     OnTouchEvents::SetBufferMouseExit(world.CreateObject("Roll")->AddComponent<Drop>());
@@ -146,6 +163,10 @@ void PlayADay(engine::World& world) {
     Parser::lastLoad.notes.push_back("a restore");
 
     Ortho2dCamera::orthographicSizeBuf = 360;
+    GameMenu::Instance = world.CreateObject("_GameMenu")->AddComponent<GameMenu>();
+    GameMenu::sizeButtonPause = 7;
+    GameMenu::sizeButtonGame = 8;
+    GameMenu::OpenShopWindow = [] {};
     SampleSprite::pixelHeight = 720;
     SampleSpriteGUI::pixelHeight = 720;
     world.CreateObject("FaceBookMain")->AddComponent<FaceBookMain>();

@@ -405,3 +405,103 @@ TEST(SdlWindow, AWindowWithoutAGpuDrawsWithSdlsSoftwareRenderer) {
     EXPECT_FALSE(platform->vsync());
     EXPECT_STREQ(SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION), "0");
 }
+
+// A picture drawn once is kept on disk: the next run (a new backend with the
+// same cache folder) draws the same pixels without rasterising it.
+TEST(SdlPictureCache, TheNextRunTakesThePictureFromTheCache) {
+    engine::Log::SetEcho(false);
+    auto root = std::filesystem::temp_directory_path() / ("snack_sdl_cache_" + std::to_string(getpid()));
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "assets");
+    std::ofstream(root / "assets" / "half.svg") << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">"
+                                                  "<rect width=\"5\" height=\"10\" fill=\"#ffffff\"/>"
+                                                  "<rect x=\"5\" width=\"5\" height=\"10\" fill=\"#00ff00\"/></svg>";
+    std::string oldRoot = engine::Assets::Root();
+    engine::Assets::SetRoot((root / "assets").string());
+    const engine::Texture* tex = engine::Assets::SvgTexture("half.svg");
+    std::vector<std::uint8_t> frames[2];
+    std::size_t rasterised[2] = {}, hits[2] = {};
+    for (int run = 0; run < 2; ++run) {
+        sdl_backend::SdlPlatformConfig config;
+        config.headless = true;
+        config.width = kW;
+        config.height = kH;
+        config.pictureCache = (root / "cache").string();
+        auto platform = sdl_backend::SdlPlatform::Create(config);
+        ASSERT_TRUE(platform);
+        engine::World world;
+        world.SetScreenSize(kW, kH);
+        auto* cam = world.CreateObject("Camera");
+        cam->localPosition = {0, 0, -100};
+        cam->AddComponent<engine::Camera>()->orthographicSize = kH / 2.0f;
+        engine::GameObject* o = world.CreateObject("picture");
+        auto mesh = std::make_shared<engine::Mesh>();
+        mesh->vertices = {{-40, -40, 0}, {-40, 40, 0}, {40, 40, 0}, {40, -40, 0}};
+        mesh->uv = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+        mesh->triangles = {0, 1, 2, 0, 2, 3};
+        o->AddComponent<engine::MeshFilter>()->mesh = mesh;
+        o->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(engine::MakeMaterial("m", tex));
+        world.Step(1.0f / 60);
+        engine::DrawList list;
+        engine::BuildDrawList(world, list);
+        platform->Present(list);
+        int w = 0, h = 0;
+        ASSERT_TRUE(platform->ReadFrame(frames[run], w, h));
+        rasterised[run] = platform->textures().rasterisations();
+        hits[run] = platform->textures().pictureCache().hits();
+    }
+    engine::Assets::SetRoot(oldRoot);
+    std::filesystem::remove_all(root);
+    EXPECT_EQ(rasterised[0], 1u);
+    EXPECT_EQ(hits[0], 0u);
+    EXPECT_EQ(rasterised[1], 0u);
+    EXPECT_EQ(hits[1], 1u);
+    EXPECT_EQ(frames[0], frames[1]);
+}
+
+// The pictures at the back that stay put are drawn once into a layer; the
+// frames drawn with it look exactly like frames drawn whole, a change in the
+// layer makes it again, and one in front of it does not.
+TEST_F(SdlFixture, TheStillBackIsALayerAndFramesLookTheSameWithIt) {
+    Quad("back", {0, 0, 50}, 300, 160, engine::MakeMaterial("back", nullptr, {0.2f, 0.4f, 0.6f, 1}));
+    engine::GameObject* middle = Quad("middle", {-60, 0, 40}, 60, 60, engine::MakeMaterial("middle", nullptr, {1, 1, 0, 0.5f}));
+    engine::GameObject* front = Quad("front", {0, 0, 10}, 20, 20, engine::MakeMaterial("front", nullptr, {1, 0, 0, 1}));
+    Draw();
+    const std::vector<std::uint8_t> whole = rgb;  // the first frame is drawn whole
+    EXPECT_EQ(platform->layersMade(), 0u);
+    for (int i = 0; i < 3; ++i) Draw();
+    EXPECT_EQ(platform->layersMade(), 1u);
+    EXPECT_EQ(rgb, whole);
+
+    struct Step {
+        const char* what;
+        engine::GameObject* moved;
+        std::size_t layers;  // made so far, after a few frames of moving
+    };
+    const Step steps[] = {
+        {"the front moves: the layer is made again without it", front, 2},
+        {"the front goes on moving: the layer stays", front, 2},
+        {"the middle moves: the layer is made again with the back alone", middle, 3},
+    };
+    for (const Step& s : steps) {
+        for (int i = 0; i < 3; ++i) {
+            s.moved->localPosition.x += 10;
+            Draw();
+        }
+        EXPECT_EQ(platform->layersMade(), s.layers) << s.what;
+        // The same frame from a backend that has no layer yet.
+        auto fresh = sdl_backend::SdlPlatform::Create([] {
+            sdl_backend::SdlPlatformConfig c;
+            c.headless = true;
+            c.width = kW;
+            c.height = kH;
+            return c;
+        }());
+        ASSERT_TRUE(fresh);
+        fresh->Present(list);
+        std::vector<std::uint8_t> expected;
+        int w = 0, h = 0;
+        ASSERT_TRUE(fresh->ReadFrame(expected, w, h));
+        EXPECT_EQ(rgb, expected) << s.what;
+    }
+}

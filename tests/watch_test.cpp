@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/game_sattings.h"
+#include "customers/generate_people.h"
 #include "levelflow/game_menu.h"
 #include "levelflow/watch.h"
 #include "progress/account_controller.h"
@@ -121,20 +122,38 @@ TEST(DayEnd, TheDayIsWonAtExactlyTheGoalAndLostOneBelow) {
     }
 }
 
-TEST_F(Day, TheClockStopsTheSpawnerOnceWhenTheTimeIsUp) {
-    engine::GameObject* spawner = t.world.CreateObject("Spawner");
-    spawner->tag = "GeneratePeople";
-    spawner->AddComponent<Recorder>(&log);
-    t.world.CreateObject("Stop point")->tag = "PointStop";
+TEST_F(Day, WhenTheTimeIsUpTheSpawnerStopsAndTheDayWaitsForEveryStopPoint) {
+    engine::GameObject* spawnerObject = t.world.CreateObject("Spawner");
+    spawnerObject->tag = "GeneratePeople";
+    auto* spawner = spawnerObject->AddComponent<GeneratePeople>();
+    PointStopInfo* points[2];
+    for (PointStopInfo*& p : points) {
+        engine::GameObject* o = t.world.CreateObject("Stop point");
+        o->tag = "PointStop";
+        p = o->AddComponent<PointStopInfo>();
+    }
+    t.world.CreateObject("Not a stop point")->tag = "PointStop";  // skipped
     MakeClock();
     t.Frame(0);
+    points[1]->isLoced = true;  // a customer still walking in
     t.Frames(240, 0.5f);
-    auto stops = [&] { return std::count(log.begin(), log.end(), "OnStop Spawner"); };
-    EXPECT_EQ(stops(), 0);
+    EXPECT_FALSE(spawner->stop);
     t.Frame(0.5f);
-    EXPECT_EQ(stops(), 1);
-    t.Frames(4, 0.5f);
-    EXPECT_EQ(stops(), 1);
+    EXPECT_TRUE(spawner->stop);
+    EXPECT_EQ(watch->PointsStop.size(), 3u);
+    t.Frames(20, 0.5f);
+    EXPECT_EQ(watch->CurrTimeGameEnd, 0) << "the wait is held while a stop point is taken";
+    points[1]->isLoced = false;
+    t.Frames(5, 0.5f);
+    points[0]->isLoced = true;  // 2.5 s gathered, then another customer holds the counter
+    t.Frames(20, 0.5f);
+    EXPECT_FLOAT_EQ(watch->CurrTimeGameEnd, 2.5f);
+    EXPECT_FALSE(menu->isShowLevelMenu);
+    points[0]->isLoced = false;
+    t.Frames(2, 0.5f);
+    EXPECT_FALSE(menu->isShowLevelMenu);
+    t.Frame(0.5f);
+    EXPECT_TRUE(menu->isShowLevelMenu) << "the 4 s are gathered in pieces, never reset";
 }
 
 TEST_F(Day, TheClockSitsInTheTopRightCornerAndMeasuresTheButtons) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "engine/assets.h"
@@ -162,7 +163,20 @@ bool DrawUprightRectangle(SDL_Renderer* renderer, const SDL_Vertex* v, SDL_Textu
     if (vAtMinY > vAtMaxY) flip |= SDL_FLIP_VERTICAL;
     SDL_SetTextureColorMod(tex, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(tex, color.a);
-    int rc = SDL_RenderCopyExF(renderer, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    // An opaque picture covers what is under it: no blending. One drawn at the
+    // size it was made goes to whole pixels at exactly that size, unfiltered,
+    // so it is a plain copy (the software renderer's fastest path).
+    SDL_SetTextureBlendMode(tex, SdlTextures::IsOpaque(tex) && color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    const bool exact = std::abs(dst.w - static_cast<float>(src.w)) < 1 && std::abs(dst.h - static_cast<float>(src.h)) < 1;
+    SDL_SetTextureScaleMode(tex, exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    int rc = 0;
+    if (exact) {
+        const SDL_Rect whole{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), src.w, src.h};
+        rc = flip == SDL_FLIP_NONE ? SDL_RenderCopy(renderer, tex, &src, &whole)
+                                   : SDL_RenderCopyEx(renderer, tex, &src, &whole, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    } else {
+        rc = SDL_RenderCopyExF(renderer, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    }
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
     return rc == 0;
@@ -229,6 +243,7 @@ SdlPlatform::SdlPlatform(const SdlPlatformConfig& config) : config_(config), scr
 
 SdlPlatform::~SdlPlatform() {
     Assets::SetGlyphMeasurer(nullptr);
+    if (layer_) SDL_DestroyTexture(layer_);
     textures_.reset();  // its textures belong to the renderer
     sdlMixer_.Close();
     if (audioStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -317,7 +332,7 @@ bool SdlPlatform::Init(std::string& error) {
     }
     IMG_Init(IMG_INIT_PNG);
     imgStarted_ = true;
-    textures_ = std::make_unique<SdlTextures>(renderer_);
+    textures_ = std::make_unique<SdlTextures>(renderer_, config_.pictureCache);
     if (ttfStarted_) {
         SdlTextures* t = textures_.get();
         Assets::SetGlyphMeasurer([t](std::string_view font, char32_t cp, int px, int& w, int& h) {
@@ -453,8 +468,10 @@ void SdlPlatform::HandleEvent(const SDL_Event& ev, std::vector<InputEvent>& out)
         }
         UpdatePause(out);
         break;
+    case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
-        textures_->Clear();  // the pictures went with the device; they are made again when drawn
+        DropLayer();
+        if (ev.type == SDL_RENDER_DEVICE_RESET) textures_->Clear();  // the pictures went with the device; they are made again when drawn
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
@@ -517,7 +534,9 @@ void SdlPlatform::PollEvents(std::vector<InputEvent>& out) {
     }
 }
 
-void SdlPlatform::Draw(const DrawList& list) {
+// Draws the list's commands [from, to) onto the current target; with `clear`
+// first the background (and the bars around a screen of another shape).
+void SdlPlatform::DrawRange(const DrawList& list, std::uint32_t from, std::uint32_t to, bool clear) {
     int outW = 0, outH = 0;
     if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0 || outW <= 0 || outH <= 0) {
         outW = width_;
@@ -533,29 +552,62 @@ void SdlPlatform::Draw(const DrawList& list) {
     bool bars = offX >= 0.5f || offY >= 0.5f;
 
     Color bg = list.views.empty() ? Color{0, 0, 0, 1} : list.views.front().background;
-    SDL_Color clear = bars ? SDL_Color{0, 0, 0, 255} : ToSdl(bg);
-    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
-    SDL_RenderClear(renderer_);
+    if (clear) {
+        SDL_Color back = bars ? SDL_Color{0, 0, 0, 255} : ToSdl(bg);
+        SDL_SetRenderDrawColor(renderer_, back.r, back.g, back.b, 255);
+        SDL_RenderClear(renderer_);
+    }
     if (bars) {
-        SDL_Color c = ToSdl(bg);
-        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
-        SDL_FRect area{offX, offY, listW * fit, listH * fit};
-        SDL_RenderFillRectF(renderer_, &area);
+        if (clear) {
+            SDL_Color c = ToSdl(bg);
+            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+            SDL_FRect area{offX, offY, listW * fit, listH * fit};
+            SDL_RenderFillRectF(renderer_, &area);
+        }
         // Pictures that reach past the recorded screen (a wide backdrop) stay
         // inside it: the bars are not part of the scene.
         const SDL_Rect clip{static_cast<int>(std::lround(offX)), static_cast<int>(std::lround(offY)),
                             static_cast<int>(std::lround(listW * fit)), static_cast<int>(std::lround(listH * fit))};
         SDL_RenderSetClipRect(renderer_, &clip);
     }
+    // A command's own clip (screen pixels of the list, y up) inside the bars' clip.
+    const SDL_Rect screenClip{static_cast<int>(std::lround(offX)), static_cast<int>(std::lround(offY)),
+                              static_cast<int>(std::lround(listW * fit)), static_cast<int>(std::lround(listH * fit))};
+    bool commandClipped = false;
+    SDL_Rect commandClip{};
+    // False when the command's clip leaves nothing of it to draw.
+    auto setClip = [&](const DrawCommand& cmd) {
+        if (!cmd.clipped && !commandClipped) return true;
+        if (!cmd.clipped) {
+            commandClipped = false;
+            SDL_RenderSetClipRect(renderer_, bars ? &screenClip : nullptr);
+            return true;
+        }
+        const int x0 = static_cast<int>(std::lround(offX + cmd.clip.x * fit));
+        const int y0 = static_cast<int>(std::lround(offY + (listH - cmd.clip.yMax()) * fit));
+        const int x1 = static_cast<int>(std::lround(offX + cmd.clip.xMax() * fit));
+        const int y1 = static_cast<int>(std::lround(offY + (listH - cmd.clip.y) * fit));
+        SDL_Rect want{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+        if (bars && !SDL_IntersectRect(&want, &screenClip, &want)) return false;
+        if (want.w <= 0 || want.h <= 0) return false;  // SDL would take an empty clip for none
+        if (commandClipped && SDL_RectEquals(&want, &commandClip)) return true;
+        commandClipped = true;
+        commandClip = want;
+        SDL_RenderSetClipRect(renderer_, &want);
+        return true;
+    };
 
     std::vector<SDL_Vertex>& verts = scratch_->vertices;
     for (const CameraView& view : list.views) {
         float ppu = view.orthographicSize > 0 ? listH / (2.0f * view.orthographicSize) : 1.0f;
         float scale = ppu * fit;
         float cx = offX + listW * fit / 2, cy = offY + listH * fit / 2;
-        for (std::uint32_t c = view.firstCommand; c < view.firstCommand + view.commandCount && c < list.commands.size(); ++c) {
+        const std::uint32_t first = std::max(view.firstCommand, from);
+        const std::uint32_t end = std::min({view.firstCommand + view.commandCount, to, static_cast<std::uint32_t>(list.commands.size())});
+        for (std::uint32_t c = first; c < end; ++c) {
             const DrawCommand& cmd = list.commands[c];
             if (cmd.vertexCount == 0 || cmd.indexCount == 0) continue;
+            if (!setClip(cmd)) continue;
             if (cmd.firstVertex + cmd.vertexCount > list.vertices.size() ||
                 cmd.firstIndex + cmd.indexCount > list.indices.size())
                 continue;
@@ -626,7 +678,107 @@ void SdlPlatform::Draw(const DrawList& list) {
             }
         }
     }
-    if (bars) SDL_RenderSetClipRect(renderer_, nullptr);
+    if (bars || commandClipped) SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+namespace {
+
+// True when command `c` draws the same in both lists (its view, picture,
+// colour and every vertex), whatever the objects are called.
+bool SameCommand(const DrawList& a, const DrawList& b, std::uint32_t c, const CameraView& va, const CameraView& vb) {
+    const DrawCommand &x = a.commands[c], &y = b.commands[c];
+    if (x.texture != y.texture || !(x.color == y.color) || x.vertexCount != y.vertexCount || x.indexCount != y.indexCount)
+        return false;
+    if (!(va.position == vb.position) || va.orthographicSize != vb.orthographicSize || !(va.background == vb.background))
+        return false;
+    if (x.firstVertex + x.vertexCount > a.vertices.size() || y.firstVertex + y.vertexCount > b.vertices.size() ||
+        x.firstIndex + x.indexCount > a.indices.size() || y.firstIndex + y.indexCount > b.indices.size())
+        return false;
+    return std::memcmp(&a.vertices[x.firstVertex], &b.vertices[y.firstVertex], x.vertexCount * sizeof(DrawVertex)) == 0 &&
+           std::memcmp(&a.indices[x.firstIndex], &b.indices[y.firstIndex], x.indexCount * sizeof(int)) == 0;
+}
+
+// How many leading commands draw the same in both lists.
+std::uint32_t CommonPrefix(const DrawList& a, const DrawList& b) {
+    if (a.screenWidth != b.screenWidth || a.screenHeight != b.screenHeight || a.views.size() != b.views.size())
+        return 0;
+    std::uint32_t n = 0;
+    for (std::size_t v = 0; v < a.views.size(); ++v) {
+        const CameraView &va = a.views[v], &vb = b.views[v];
+        if (va.firstCommand != n || vb.firstCommand != n) return n;
+        const std::uint32_t count = std::min(va.commandCount, vb.commandCount);
+        for (std::uint32_t i = 0; i < count; ++i, ++n)
+            if (n >= a.commands.size() || n >= b.commands.size() || !SameCommand(a, b, n, va, vb)) return n;
+        if (va.commandCount != vb.commandCount) return n;
+    }
+    return n;
+}
+
+}  // namespace
+
+// The pictures at the back that stay put (the backdrop, the counter, trays,
+// grill, fryer) are drawn once into one opaque screen-sized picture, the
+// layer; a frame is that one copy and then only the commands after it. The
+// layer is made again when something in it changes (or the output size),
+// and grown when more of the front has stayed put for a while.
+void SdlPlatform::Draw(const DrawList& list, bool showing) {
+    int outW = 0, outH = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0 || outW <= 0 || outH <= 0) {
+        outW = width_;
+        outH = height_;
+    }
+    const auto total = static_cast<std::uint32_t>(list.commands.size());
+    const bool layerFits = layer_ && layerW_ == outW && layerH_ == outH && CommonPrefix(list, layerList_) >= layerCount_;
+    if (showing) {
+        if (layer_ && !layerFits) {
+            SDL_DestroyTexture(layer_);
+            layer_ = nullptr;
+        }
+        // The back has stayed put since the last frame: worth a layer when it
+        // is not there yet, or when it could hold clearly more than it does.
+        const std::uint32_t common = CommonPrefix(list, previous_);
+        stableFrames_ = common > 0 && common == lastCommon_ ? stableFrames_ + 1 : 0;
+        lastCommon_ = common;
+        const bool grow = layer_ && common > layerCount_ + kLayerGrowth && stableFrames_ >= kLayerSettleFrames;
+        if ((!layer_ && stableFrames_ >= 1 && common >= kLayerMinCommands) || grow) MakeLayer(list, common, outW, outH);
+        previous_ = list;  // keeps its capacity
+    }
+    if (layer_ && (showing || layerFits)) {
+        SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
+        DrawRange(list, layerCount_, total, false);
+    } else {
+        DrawRange(list, 0, total, true);
+    }
+}
+
+void SdlPlatform::MakeLayer(const DrawList& list, std::uint32_t count, int w, int h) {
+    if (layer_) SDL_DestroyTexture(layer_);
+    layer_ = SDL_CreateTexture(renderer_, textures_->pixelFormat(), SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!layer_) return;  // no layer: every frame is drawn whole
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, layer_) != 0) {
+        SDL_DestroyTexture(layer_);
+        layer_ = nullptr;
+        SDL_SetRenderTarget(renderer_, target);
+        return;
+    }
+    DrawRange(list, 0, count, true);
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
+    layerW_ = w;
+    layerH_ = h;
+    layerCount_ = count;
+    layerList_ = list;
+    ++layersMade_;
+}
+
+void SdlPlatform::DropLayer() {
+    if (layer_) SDL_DestroyTexture(layer_);
+    layer_ = nullptr;
+    layerCount_ = 0;
+    stableFrames_ = 0;
+    lastCommon_ = 0;
+    previous_.Clear();
 }
 
 void SdlPlatform::Present(const DrawList& list) {
@@ -671,7 +823,7 @@ bool SdlPlatform::ReadFrame(std::vector<std::uint8_t>& rgb, int& w, int& h) {
             h = oh;
         }
     }
-    Draw(last_);
+    Draw(last_, false);
     rgb.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3, 0);
     int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), w * 3);
     std::string why = rc != 0 ? SdlError() : std::string();

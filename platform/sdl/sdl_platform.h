@@ -20,6 +20,7 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
 union SDL_Event;
+struct SDL_Texture;
 
 namespace sdl_backend {
 
@@ -32,6 +33,8 @@ struct SdlPlatformConfig {
     // Headless only: false for a run that shows nothing (no screenshot), which
     // then makes no renderer and rasterises no picture; fonts still measure text.
     bool draw = true;
+    // Where rasterised pictures are kept for the next start; empty: nowhere.
+    std::string pictureCache;
 };
 
 class SdlPlatform : public engine::Platform {
@@ -59,6 +62,7 @@ public:
     const std::string& videoDriver() const { return videoDriver_; }  // empty when headless: no video
     const std::string& rendererName() const { return rendererName_; }   // empty when nothing is drawn
     SdlTextures& textures() { return *textures_; }
+    std::size_t layersMade() const { return layersMade_; }  // for tests
     SDL_Window* window() const { return window_; }  // null when drawing into a picture of our own
 
     // Reads the last presented frame as RGB bytes, rows top-down.
@@ -70,7 +74,12 @@ public:
 private:
     explicit SdlPlatform(const SdlPlatformConfig& config);
     bool Init(std::string& error);
-    void Draw(const engine::DrawList& list);
+    // `showing`: a frame for the screen, which keeps the layer up to date; else
+    // (a screenshot) the layer is used only as it stands.
+    void Draw(const engine::DrawList& list, bool showing = true);
+    void DrawRange(const engine::DrawList& list, std::uint32_t from, std::uint32_t to, bool clear);
+    void MakeLayer(const engine::DrawList& list, std::uint32_t count, int w, int h);
+    void DropLayer();
     void UpdateSize();
     engine::Vec2 ToScreen(float windowX, float windowY) const;
     engine::Vec2 FingerToScreen(float x, float y) const;
@@ -109,7 +118,20 @@ private:
     bool presented_ = false;
     struct Scratch;            // per-frame vertex buffer, keeps its capacity
     std::unique_ptr<Scratch> scratch_;
-    bool redraw_ = false;  // the window was uncovered or resized: show the last frame again
+    bool redraw_ = false;
+
+    // The layer of pictures at the back that stay put (see Draw).
+    static constexpr std::uint32_t kLayerMinCommands = 1;
+    static constexpr std::uint32_t kLayerGrowth = 2;
+    static constexpr int kLayerSettleFrames = 30;
+    SDL_Texture* layer_ = nullptr;
+    int layerW_ = 0, layerH_ = 0;
+    std::uint32_t layerCount_ = 0;   // commands it holds, from the first
+    engine::DrawList layerList_;     // the list it was made from
+    engine::DrawList previous_;      // the list drawn last
+    std::uint32_t lastCommon_ = 0;
+    int stableFrames_ = 0;
+    std::size_t layersMade_ = 0;  // the window was uncovered or resized: show the last frame again
     bool warnedGeometry_ = false;
 };
 

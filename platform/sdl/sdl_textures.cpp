@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <filesystem>
 
 #include "engine/assets.h"
 #include "engine/log.h"
+#include "engine/storage.h"
 
 namespace sdl_backend {
 
@@ -31,7 +33,38 @@ bool IsFile(const std::string& path) {
 }
 }  // namespace
 
-SdlTextures::SdlTextures(SDL_Renderer* renderer) : renderer_(renderer) {}
+SdlTextures::SdlTextures(SDL_Renderer* renderer, std::string cacheFolder)
+    : renderer_(renderer), cache_(std::move(cacheFolder)) {
+    // Pictures are made in the renderer's first (its own) 32-bit format with
+    // alpha, so drawing them is a plain copy; ARGB8888 when it names none.
+    SDL_RendererInfo info;
+    if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0)
+        for (Uint32 i = 0; i < info.num_texture_formats; ++i) {
+            const Uint32 f = info.texture_formats[i];
+            if (SDL_BITSPERPIXEL(f) == 32 && SDL_ISPIXELFORMAT_ALPHA(f)) {
+                format_ = f;
+                break;
+            }
+        }
+}
+
+namespace {
+int gOpaqueTag = 0;  // the user data of an opaque picture's texture points here
+
+// True when every pixel of a 32-bit picture with an alpha byte is opaque.
+bool AllOpaque(const SDL_Surface* s) {
+    if (s->format->BytesPerPixel != 4 || s->format->Amask == 0 || s->format->Ashift % 8 != 0) return false;
+    const int a = SDL_BYTEORDER == SDL_LIL_ENDIAN ? s->format->Ashift / 8 : 3 - s->format->Ashift / 8;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
+        for (int x = 0; x < s->w; ++x)
+            if (row[x * 4 + a] != 255) return false;
+    }
+    return true;
+}
+}  // namespace
+
+bool SdlTextures::IsOpaque(SDL_Texture* texture) { return texture && SDL_GetTextureUserData(texture) == &gOpaqueTag; }
 
 SdlTextures::~SdlTextures() {
     Clear();
@@ -141,17 +174,53 @@ bool SdlTextures::MeasureGlyph(std::string_view fontName, char32_t codepoint, in
     return true;
 }
 
-SDL_Surface* SdlTextures::RasteriseSvg(const Texture& texture, int w, int h) {
-    std::string path = Assets::Path(texture.source);
-    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-    if (!rw) {
+// An SVG at a pixel size, from the picture cache when an earlier run drew it
+// already (straight into a texture: no conversion), else drawn now in the
+// renderer's own pixel format and kept in the cache.
+SDL_Texture* SdlTextures::MakeSvg(const Texture& texture, int w, int h, bool& opaque) {
+    constexpr std::size_t kMaxSvgBytes = 16u * 1024u * 1024u;
+    ReadResult file = Storage::ReadFile(Assets::Path(texture.source), kMaxSvgBytes);
+    if (!file.ok()) {
         WarnOnce(texture.source, "Missing picture \"" + texture.source + "\"; drawing a placeholder");
         return nullptr;
     }
-    SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, w, h);
-    SDL_RWclose(rw);
-    if (!surface) WarnOnce(texture.source, "Could not draw the picture \"" + texture.source + "\" (" + IMG_GetError() + "); drawing a placeholder");
-    return surface;
+    const std::uint64_t hash = PictureCache::Hash(file.data);
+    CachedPicture picture;
+    if (cache_.Load(hash, w, h, format_, picture)) {
+        SDL_Texture* t = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (t && SDL_UpdateTexture(t, nullptr, picture.rgba.data(), w * 4) == 0) {
+            opaque = picture.opaque;
+            return t;
+        }
+        if (t) SDL_DestroyTexture(t);
+    }
+    ++rasterisations_;
+    SDL_RWops* rw = SDL_RWFromConstMem(file.data.data(), static_cast<int>(file.data.size()));
+    SDL_Surface* raw = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!raw) {
+        WarnOnce(texture.source, "Could not draw the picture \"" + texture.source + "\" (" + IMG_GetError() + "); drawing a placeholder");
+        return nullptr;
+    }
+    SDL_Surface* s = raw->format->format == format_ ? raw : SDL_ConvertSurfaceFormat(raw, format_, 0);
+    if (s != raw) SDL_FreeSurface(raw);
+    if (!s) return nullptr;
+    opaque = AllOpaque(s);
+    if (cache_.enabled() && s->w == w && s->h == h) {
+        picture.width = w;
+        picture.height = h;
+        picture.format = format_;
+        picture.opaque = opaque;
+        picture.rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+        for (int y = 0; y < h; ++y)
+            std::memcpy(picture.rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4,
+                        static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch,
+                        static_cast<std::size_t>(w) * 4);
+        cache_.Store(hash, picture);
+    }
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+    SDL_FreeSurface(s);
+    return t;
 }
 
 SDL_Surface* SdlTextures::RasteriseGlyph(const Texture& texture, int h) {
@@ -178,10 +247,15 @@ SDL_Surface* SdlTextures::RasteriseGlyph(const Texture& texture, int h) {
     return surface;
 }
 
-SDL_Surface* SdlTextures::Rasterise(const Texture& texture, int w, int h) {
+SDL_Texture* SdlTextures::Make(const Texture& texture, int w, int h, bool& opaque) {
+    opaque = false;
+    if (!texture.source.starts_with("glyph:")) return MakeSvg(texture, w, h, opaque);
     ++rasterisations_;
-    if (texture.source.starts_with("glyph:")) return RasteriseGlyph(texture, h);
-    return RasteriseSvg(texture, w, h);
+    SDL_Surface* surface = RasteriseGlyph(texture, h);
+    if (!surface) return nullptr;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_FreeSurface(surface);
+    return t;
 }
 
 SDL_Texture* SdlTextures::Placeholder() {
@@ -218,17 +292,16 @@ SDL_Texture* SdlTextures::Get(const Texture& texture, float zoom) {
             return r.texture;
         }
 
-    SDL_Surface* surface = Rasterise(texture, w, h);
-    SDL_Texture* made = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
-    if (surface && !made)
-        WarnOnce(texture.source, "Could not upload the picture \"" + texture.source + "\" (" + SDL_GetError() + ")");
-    if (surface) SDL_FreeSurface(surface);
+    bool opaque = false;
+    SDL_Texture* made = Make(texture, w, h, opaque);
     if (!made) {
+        WarnOnce(texture.source, "Could not make the picture \"" + texture.source + "\" (" + SDL_GetError() + ")");
         broken_.insert(texture.source);
         return Placeholder();
     }
     SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
+    if (opaque) SDL_SetTextureUserData(made, &gOpaqueTag);
 
     if (entry.rasters.size() >= kRastersPerTexture) {
         auto oldest = std::min_element(entry.rasters.begin(), entry.rasters.end(),

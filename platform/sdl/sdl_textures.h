@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/render.h"
+#include "platform/sdl/picture_cache.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -22,7 +23,8 @@ namespace sdl_backend {
 
 class SdlTextures {
 public:
-    explicit SdlTextures(SDL_Renderer* renderer);
+    // `cacheFolder`: where rasterised SVGs are kept between runs; empty: nowhere.
+    explicit SdlTextures(SDL_Renderer* renderer, std::string cacheFolder = {});
     ~SdlTextures();
     SdlTextures(const SdlTextures&) = delete;
     SdlTextures& operator=(const SdlTextures&) = delete;
@@ -47,7 +49,11 @@ public:
     static constexpr int kMaxSide = 4096;
 
     std::size_t rasterCount() const;          // for tests
-    std::size_t rasterisations() const { return rasterisations_; }
+    std::size_t rasterisations() const { return rasterisations_; }  // pictures drawn from their source
+    const PictureCache& pictureCache() const { return cache_; }
+    std::uint32_t pixelFormat() const { return format_; }  // the pictures' (SDL's number)
+    // True when the picture has no transparent pixel: drawn without blending.
+    static bool IsOpaque(SDL_Texture* texture);
 
 private:
     struct Raster {
@@ -55,14 +61,16 @@ private:
         SDL_Texture* texture = nullptr;
         std::uint64_t lastUse = 0;
     };
-    SDL_Surface* Rasterise(const engine::Texture& texture, int w, int h);
-    SDL_Surface* RasteriseSvg(const engine::Texture& texture, int w, int h);
+    SDL_Texture* Make(const engine::Texture& texture, int w, int h, bool& opaque);
+    SDL_Texture* MakeSvg(const engine::Texture& texture, int w, int h, bool& opaque);
     SDL_Surface* RasteriseGlyph(const engine::Texture& texture, int h);
     TTF_Font* Font(const std::string& path, int pixelHeight);
     SDL_Texture* Placeholder();
     void WarnOnce(const std::string& source, const std::string& message);
 
     SDL_Renderer* renderer_;
+    PictureCache cache_;
+    std::uint32_t format_ = 0x16362004u;  // SDL_PIXELFORMAT_ARGB8888 until the renderer names its own
     struct Entry {
         std::string source;  // guards against a new texture at a freed one's address
         std::vector<Raster> rasters;

@@ -434,7 +434,7 @@ def customer_angry(rng):
     m = samples(0.55)
     grr = voiced(lambda u: 125 + 25 * math.sin(math.pi * u) - 45 * u * u, m, ((520, 1100), (640, 1200), (480, 1000)),
                  rng, growl=0.8)
-    add_at(out, samples(0.28), [x * min(1.0, i / samples(0.03)) * min(1.0, (m - i) / samples(0.12))
+    add_at(out, samples(0.28), [x * 1.8 * min(1.0, i / samples(0.03)) * min(1.0, (m - i) / samples(0.12))
                                 for i, x in enumerate(grr)])
     return fade_edges(out, 0.5, 20), 0.7
 

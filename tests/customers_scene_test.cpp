@@ -1,0 +1,150 @@
+// A day at the real stand, through the pointer only: a customer comes, a hot
+// dog is made and handed over, the money and the like are picked up.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "customers/dream.h"
+#include "customers/generate_people.h"
+#include "customers/loot.h"
+#include "customers/money_generator.h"
+#include "customers/people_logic.h"
+#include "core/game_sattings.h"
+#include "kitchen/container.h"
+#include "kitchen/point_info.h"
+#include "kitchen/selected_item.h"
+#include "presentation/font_my.h"
+#include "progress/account_controller.h"
+#include "scene_driver.h"
+
+namespace {
+
+struct SeededDay {
+    explicit SeededDay(std::uint32_t seed) {
+        GeneratePeople::ResetStatics();
+        GeneratePeople::seedOverride = seed;
+    }
+    ~SeededDay() {
+        GeneratePeople::ResetStatics();
+        GeneratePeople::seedOverride.reset();
+    }
+};
+
+PeopleLogic* WaitingCustomer(engine::World& world) {
+    for (engine::GameObject* o : world.FindObjectsWithTag("People"))
+        if (auto* p = o->GetComponent<PeopleLogic>(); p && p->currentState == StatePeople::White) return p;
+    return nullptr;
+}
+
+TEST(CustomersScene, AHotDogOrderFromArrivalToTheLikeOnTheCounter) {
+    SeededDay seeded(7);
+    SceneDriver game(1);
+    engine::World& w = game.world;
+    engine::GameObject* rolls = w.FindWithTag("RollsCollection");
+    engine::GameObject* sausages = w.FindWithTag("SausagesCollection");
+    ASSERT_TRUE(rolls && sausages);
+
+    game.Seconds(3);
+    EXPECT_TRUE(w.FindObjectsWithTag("People").empty()) << "the first customer comes one interval in";
+    game.Seconds(12);
+    PeopleLogic* customer = WaitingCustomer(w);
+    ASSERT_NE(customer, nullptr) << "a customer waits at the counter";
+    Dream* order = customer->CurrentDream.get();
+    ASSERT_NE(order, nullptr);
+    EXPECT_TRUE(order->ShowFood);
+    EXPECT_EQ(order->HotDogTypeDream, HotDogType::Hot_dog) << "level 1 sells hot dogs only";
+    EXPECT_GE(GameSattings::AccountController()->CustumersCount(), 1) << "counted when it reached the counter";
+
+    game.Tap(*rolls);
+    engine::GameObject* rollSlot = rolls->FindChild("Point1");
+    engine::GameObject* roll = ItemIn(rollSlot);
+    ASSERT_NE(roll, nullptr);
+
+    // An empty roll is no hot dog: the customer does not light up and takes nothing.
+    const engine::Vec3 at = customer->gameObject().position() + engine::Vec3{0, 100, 0};
+    game.Drag(*roll, at);
+    EXPECT_TRUE(order->ShowFood);
+    EXPECT_EQ(ItemIn(rollSlot), roll) << "back in its slot";
+    EXPECT_EQ(roll->position().x, rollSlot->position().x);
+
+    game.Tap(*sausages);
+    engine::GameObject* sausage = ItemIn(sausages->FindChild("Point1"));
+    ASSERT_NE(sausage, nullptr);
+    game.Seconds(8);
+    game.Drag(*sausage, *roll);
+    ASSERT_EQ(roll->GetComponent<Container>()->GatStateSausage(), 3);
+
+    const int atOnce = GeneratePeople::customersAtOnce;
+    const float tip = customer->tipAmount;
+    ASSERT_EQ(customer->currentFaceState, 1) << "a few seconds into its second face";
+    engine::ObjRef rollRef = roll->ref();
+    // Held over the customer it lights up; let go, the hot dog is taken.
+    const engine::Vec2 a = game.ScreenOf(*roll), b = game.ScreenOf(at);
+    game.Pointer(engine::PointerEvent::Kind::Move, a);
+    game.Pointer(engine::PointerEvent::Kind::Down, a);
+    game.Frames(1);
+    for (int i = 1; i <= 12; ++i) {
+        const float t = static_cast<float>(i) / 12;
+        game.Pointer(engine::PointerEvent::Kind::Move, {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t});
+        game.Frames(1);
+    }
+    EXPECT_TRUE(customer->isMouseEnter);
+    EXPECT_TRUE(customer->selectedItem->isSelect) << "the customer lights up for the hot dog";
+    game.Pointer(engine::PointerEvent::Kind::Up, b);
+    game.Frames(1);
+    EXPECT_FALSE(order->ShowFood);
+    EXPECT_FALSE(rollSlot->GetComponent<PointInfo>()->Busy()) << "the slot is free";
+    EXPECT_EQ(OnTouchEvents::CurrentComponetDreamState, DreamType::None);
+    game.Frames(2);
+    EXPECT_FALSE(rollRef) << "the hot dog is gone from the counter";
+
+    engine::GameObject* money = w.FindWithTag("Money");
+    ASSERT_NE(money, nullptr) << "the customer paid";
+    auto* generator = money->GetComponent<MoneyGenerator>();
+    // A perfect hot dog at face 1: 15 with the kind's tip, in single precision, no patience penalty.
+    const int expected = static_cast<int>(std::floor(15.0f * (1.0f + tip)));
+    EXPECT_EQ(generator->money, expected);
+    EXPECT_TRUE(generator->pointStopInfo->isLoced) << "the money keeps the stop point";
+
+    // The like thrown from the same place rises out of the way first.
+    LootInformer* like = w.FindObjectOfType<LootInformer>();
+    ASSERT_NE(like, nullptr) << "a perfect order throws a like";
+    game.Seconds(2);
+    game.Tap(*money);
+    EXPECT_EQ(GameSattings::AccountController()->Mony(), expected);
+    EXPECT_EQ(GeneratePeople::newMaxCustomersAtOnce, 3) << "one more customer at once";
+    EXPECT_EQ(GeneratePeople::customersAtOnce, atOnce - 1);
+    EXPECT_EQ(w.FindWithTag("Money"), nullptr);
+
+    // The like has landed on the counter; tapped, it flies to the like counter.
+    EXPECT_EQ(GameSattings::AccountController()->LiksCount(), 0);
+    game.Tap(like->gameObject());
+    game.Seconds(2);
+    EXPECT_EQ(w.FindObjectOfType<LootInformer>(), nullptr);
+    EXPECT_EQ(GameSattings::AccountController()->LiksCount(), 1);
+    EXPECT_EQ(w.FindWithTag("Likes")->GetComponent<FontMy>()->TopValue, 1);
+}
+
+TEST(CustomersScene, TheSameSeedBringsTheSameCustomersAndOrders) {
+    auto day = [](std::uint32_t seed) {
+        SeededDay seeded(seed);
+        SceneDriver game(21);
+        std::string seen;
+        for (int i = 0; i < 8; ++i) {
+            game.Seconds(5);
+            for (engine::GameObject* o : game.world.FindObjectsWithTag("People"))
+                if (auto* p = o->GetComponent<PeopleLogic>(); p && p->CurrentDream)
+                    seen += std::to_string(static_cast<int>(p->CustomerType)) + "@" +
+                            std::to_string(static_cast<int>(o->position().x)) + ":" +
+                            std::to_string(static_cast<int>(p->CurrentDream->HotDogTypeDream)) + "/" +
+                            std::to_string(static_cast<int>(p->CurrentDream->DrinkTypeDream)) + " ";
+        }
+        return seen;
+    };
+    const std::string first = day(11);
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(day(11), first);
+    EXPECT_NE(day(12), first);
+}
+
+}  // namespace

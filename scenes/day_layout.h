@@ -48,6 +48,10 @@ struct CloudPlace {
 };
 inline constexpr CloudPlace kClouds[] = {{-330, 225, 1.0f, 3}, {90, 190, 0.75f, 2}, {380, 245, 0.9f, 3}};
 inline constexpr float kCloudZ = 79;
+// The clouds' tint on each island (location 1 to 5): white over the desert and
+// the snow, misty over the swamp, dusty over Mars, smoke over the volcanoes.
+inline constexpr engine::Color kCloudTints[] = {
+    {1, 1, 1, 1}, {1, 1, 1, 1}, {0.86f, 0.95f, 0.88f, 0.9f}, {1.0f, 0.85f, 0.8f, 0.9f}, {0.62f, 0.5f, 0.6f, 0.85f}};
 inline constexpr float kCloudEnterX = -600;  // off the left edge of the design
 inline constexpr float kCloudLeaveX = 600;   // off the right edge
 

@@ -1,5 +1,6 @@
 #include "scenes/day_prefabs.h"
 
+#include <iterator>
 #include <string>
 
 #include "audio/audio_sound.h"
@@ -49,10 +50,8 @@ FontMy* Label(GameObject& parent, const char* name, Vec3 at, const std::string& 
 }
 
 engine::AudioSource* Jingle(GameObject& o, const char* name, const char* file, float seconds) {
-    auto* source = o.AddComponent<engine::AudioSource>();
-    source->clip = engine::MakeClip(name, file, seconds);
+    auto* source = AddSoundSource(o, engine::MakeClip(name, file, seconds));
     source->playOnAwake = true;
-    o.AddComponent<AudioSound>();
     return source;
 }
 
@@ -184,6 +183,19 @@ void BuildClock(World& world) {
     watch->Wotch = clock->ref();
 }
 
+// Tints its cloud for the island of the level, once the level is set up.
+class CloudTint : public engine::Behaviour {
+public:
+    void OnStart() override {
+        const int location = static_cast<int>(GameSattings::LevelData().LocationId());
+        auto* r = gameObject().GetComponent<engine::MeshRenderer>();
+        if (!r || location < 1 || location > static_cast<int>(std::size(L::kCloudTints))) return;
+        const engine::Color tint = L::kCloudTints[location - 1];
+        if (tint == engine::Color::White()) return;  // the shared look
+        r->material()->color = tint;
+    }
+};
+
 void BuildClouds(World& world) {
     auto mark = [&](const char* name, float x) {
         GameObject* o = world.CreateObject(name);
@@ -193,6 +205,7 @@ void BuildClouds(World& world) {
     const engine::ObjRef enter = mark("CloudEnter", L::kCloudEnterX), leave = mark("CloudLeave", L::kCloudLeaveX);
     for (const L::CloudPlace& c : L::kClouds) {
         GameObject* o = Picture(world, nullptr, "Cloud", "locations/cloud.svg", {c.x, c.y, L::kCloudZ}, c.scale);
+        o->AddComponent<CloudTint>();
         auto* cloud = o->AddComponent<Cloud>();
         cloud->StartPosition = enter;
         cloud->ReTryPosition = leave;

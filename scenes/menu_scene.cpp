@@ -1,5 +1,6 @@
 #include "scenes/menu_scene.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/game_sattings.h"
@@ -30,21 +31,28 @@ constexpr Vec3 kFirstTile{-kCell * 4.5f, 150, 20};
 constexpr Vec3 kTitle{0, 232, 10};
 constexpr int kTitleGlyphHeight = 36;
 constexpr int kNumberGlyphHeight = 26;
-constexpr float kStarRowY = -24;
-constexpr float kStarDX = 18;
-constexpr float kStarScale = 0.24f;
+constexpr float kStarRowY = -15;
+constexpr float kStarDX = 17;
+constexpr float kStarScale = 0.2f;
 constexpr engine::Color kInk{0.29f, 0.16f, 0.09f, 1};
 constexpr engine::Color kLight{1.0f, 0.97f, 0.88f, 1};
 
-// Keeps the design's width across the screen, centred, whatever its shape.
+// Keeps the design's width across the screen, centred, whatever its shape,
+// and grows the backdrop until it covers a taller screen.
 class FitDesignWidth : public engine::Behaviour {
 public:
+    engine::ObjRef backdrop;
     void OnLateUpdate() override {
         auto* cam = gameObject().GetComponent<engine::Camera>();
         const World& w = world();
         if (!cam || w.screenWidth() <= 0) return;
         cam->orthographicSize = layout::kDesignWidth / 2 * static_cast<float>(w.screenHeight()) /
                                 static_cast<float>(w.screenWidth());
+        if (engine::GameObject* b = backdrop.get()) {
+            const float s = std::max(layout::kBackdropScale, 2 * cam->orthographicSize / layout::kDesignHeight);
+            b->localScale = {s, s, 1};
+            b->localPosition = {0, s > layout::kBackdropScale ? 0.0f : layout::kBackdrop.y, layout::kBackdropZ};
+        }
     }
     void OnStart() override { OnLateUpdate(); }
 };
@@ -84,7 +92,7 @@ void LevelTile(World& world, int level, char state, bool next) {
     GameObject* tile = Picture(world, nullptr, "Level" + std::to_string(level), "ui/level_tile.svg", at, kTileScale);
     TapArea(*tile, "ui/level_tile.svg");
     tile->AddComponent<LevelButton>()->level = level;
-    Text(world, tile, at + Vec3{0, 8, -1}, std::to_string(level), kNumberGlyphHeight, kInk);
+    Text(world, tile, at + Vec3{0, 9, -1}, std::to_string(level), kNumberGlyphHeight, kInk);
     const int stars = state - '0';
     for (int s = 0; s < 3; ++s)
         Picture(world, tile, "Star", s < stars ? "ui/star_lit.svg" : "ui/star_empty.svg",
@@ -103,11 +111,11 @@ void BuildMenuScene(World& world) {
     camera->isMain = true;
     camera->orthographicSize = layout::kDesignHeight / 2;
     camera->background = layout::kSkyDesert;
-    cam->AddComponent<FitDesignWidth>();
-    Picture(world, nullptr, "Location", "locations/desert.svg", layout::kBackdrop, layout::kBackdropScale);
+    cam->AddComponent<FitDesignWidth>()->backdrop =
+        Picture(world, nullptr, "Location", "locations/desert.svg", layout::kBackdrop, layout::kBackdropScale)->ref();
 
     Parser::Load();
-    Text(world, nullptr, kTitle, "Choose a level  " + std::to_string(Parser::GetStars()) + "@", kTitleGlyphHeight,
+    Text(world, nullptr, kTitle, "Choose a level  " + std::to_string(Parser::GetStars()) + "&", kTitleGlyphHeight,
          kLight);
     // The level chosen for the player (the next one after a won day) pulses.
     const int chosen = GameSattings::Level();

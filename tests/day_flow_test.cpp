@@ -2,7 +2,10 @@
 // start card, the pause menu, the end of the day and the flow between levels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/game_sattings.h"
+#include "core/services.h"
 #include "customers/generate_people.h"
 #include "engine/log.h"
 #include "kitchen/change_color_obj.h"
@@ -11,8 +14,10 @@
 #include "kitchen/prefabs_food.h"
 #include "levelflow/game_menu.h"
 #include "levelflow/watch.h"
+#include "platform/null/null_platform.h"
 #include "progress/account_controller.h"
 #include "progress/parser.h"
+#include "fresh_run.h"
 #include "scene_driver.h"
 
 namespace {
@@ -127,12 +132,18 @@ TEST(DayFlow, TheDayEndsWonAtTheGoalAndLostBelowIt) {
         int below;
         MenuType shown;
         bool next;
+        const char* jingle;
     };
-    for (const Case c : {Case{0, MenuType::NextLevelMenu, true}, Case{1, MenuType::GameOverMenu, false}}) {
+    for (const Case c : {Case{0, MenuType::NextLevelMenu, true, "day_won"},
+                         Case{1, MenuType::GameOverMenu, false, "day_lost"}}) {
         SCOPED_TRACE(c.below);
+        engine::NullMixer mixer;
+        engine::Mixer::SetCurrent(&mixer);
         Day day(3);
         day.Start();
         day.EndDay(GameSattings::LevelData().LevelSalesGoal() - c.below);
+        day.Frames(2);
+        EXPECT_NE(std::find(mixer.played.begin(), mixer.played.end(), c.jingle), mixer.played.end()) << c.jingle;
         ASSERT_TRUE(day.Menu()->isShowLevelMenu);
         EXPECT_EQ(day.Menu()->menuTyte, c.shown);
         EXPECT_EQ(day.world.FindWithTag("Watch"), nullptr);
@@ -140,6 +151,7 @@ TEST(DayFlow, TheDayEndsWonAtTheGoalAndLostBelowIt) {
         EXPECT_EQ(day.Drawn(Action::Next), c.next);
         EXPECT_TRUE(day.Drawn(Action::Menu) && day.Drawn(Action::Retry));
         EXPECT_EQ(static_cast<bool>(day.Menu()->StarsObj), c.next);
+        engine::Mixer::SetCurrent(nullptr);
     }
 }
 
@@ -230,6 +242,7 @@ TEST(DayFlow, BadRequestsAreRefusedWithALogLineAndTheMenuStaysUsable) {
     }
     {
         SCOPED_TRACE("a scene that does not exist");
+        FreshRun run;
         ScopedDataDir data;
         engine::World world;
         world.SetScreenSize(1280, 720);
@@ -325,7 +338,7 @@ TEST(DayFlow, InPlayAndMenuButtonsFollowTheScreen) {
     };
     GameMenu menu;
     menu.ShopPrefub = menu.ShopZiro = engine::MakeTemplate("Shop", nullptr);
-    GameMenu::OpenShopWindow = [] {};
+    Services().OpenShopWindow = [] {};
     for (const Case c : {Case{1920, 1080, 200, 100, {0, 0, 200, 200}, {1720, 200, 200, 200}, {800, 910, 1020}, 540},
                          Case{1080, 2340, 90, 156, {0, 0, 90, 90}, {990, 90, 90, 90}, {296, 462, 628}, 1170}}) {
         SCOPED_TRACE(c.width);
@@ -351,10 +364,11 @@ TEST(DayFlow, InPlayAndMenuButtonsFollowTheScreen) {
         ASSERT_EQ(lost.count, 2u);
         EXPECT_EQ(lost.items[1].rect.x, c.slotsX[2]) << "the middle slot stays empty";
     }
-    GameMenu::OpenShopWindow = nullptr;
+    Services().OpenShopWindow = nullptr;
 }
 
 TEST(DayFlow, TheHeight1080WithoutAClockGivesTwoHundredPixelButtons) {
+    FreshRun run;
     ScopedDataDir data;
     engine::World world;
     world.SetScreenSize(1920, 1080);

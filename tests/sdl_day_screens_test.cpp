@@ -160,4 +160,25 @@ TEST(DayScreens, TheWonDayShowsItsBoardAndStarsWithMenuRetryAndNext) {
     }
 }
 
+TEST(DayScreens, TheLevelMapShowsTheOpenLevelsAsTiles) {
+    for (const Shape& s : kShapes) {
+        SCOPED_TRACE(s.name);
+        Screen screen(s.width, s.height, 1);
+        screen.EndDay(GameSattings::LevelData().LevelSalesGoal());
+        screen.Menu().Press(GameMenu::Action::Menu);
+        screen.Seconds(0.1f);
+        ASSERT_EQ(screen.world.ActiveScene(), "menu");
+        ASSERT_TRUE(screen.Draw(std::string("map_") + s.name));
+        for (const char* name : {"Level1", "Level2"}) {
+            engine::GameObject* tile = screen.world.FindByName(name);
+            ASSERT_NE(tile, nullptr) << name;
+            // The tile's cream face, left of its number and above its stars.
+            const engine::Vec3 p = screen.world.mainCamera()->WorldToScreenPoint(tile->position() + engine::Vec3{-18, -3, 0});
+            const Rgb seen = screen.At(p.x, static_cast<float>(screen.h) - p.y);
+            EXPECT_TRUE(Near(seen, {0xff, 0xf6, 0xe0}, 16)) << name << " (" << seen.r << "," << seen.g << "," << seen.b << ")";
+        }
+        EXPECT_EQ(screen.world.FindByName("Level3"), nullptr);
+    }
+}
+
 }  // namespace

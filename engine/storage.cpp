@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "engine/log.h"
-#include "engine/storage_events.h"
 
 namespace engine {
 namespace {
@@ -72,10 +71,7 @@ ReadResult Storage::ReadFile(const std::string& path, std::size_t maxBytes) {
 
 bool Storage::ReplaceFile(const std::string& path, std::string_view data, std::string* error) {
     std::string why;
-    if (Files().ReplaceAtomically(path, data, storage().faultHook, why)) {
-        StorageEvents::Replaced(path);
-        return true;
-    }
+    if (Files().ReplaceAtomically(path, data, storage().faultHook, why)) return true;
     Log::Warning("Could not save " + path + ": " + why + "; the previous file is unchanged");
     if (error != nullptr) *error = why;
     return false;

@@ -199,6 +199,19 @@ TEST(DayFlow, NextContinuesInAFreshSceneOrGoesBackToTheMapAfterTheTenthLevels) {
     }
 }
 
+TEST(DayFlow, NextBringsBackTheEquipmentTheLastLevelDidNotUse) {
+    Day day(1);  // plain hot dogs: no ketchup
+    ASSERT_EQ(day.world.FindWithTag("Ketchup"), nullptr);
+    day.Start();
+    day.EndDay(GameSattings::LevelData().LevelSalesGoal());
+    ASSERT_TRUE(day.PressButton(Action::Next));
+    day.Frames(2);
+    EXPECT_EQ(GameSattings::Level(), 2);
+    EXPECT_NE(day.world.FindWithTag("Ketchup"), nullptr) << "level 2 has its ketchup bottle";
+    ASSERT_NE(day.world.FindWithTag("Watch"), nullptr);
+    EXPECT_LT(day.world.FindWithTag("Watch")->GetComponent<Watch>()->currentTime, 0.1f) << "a new day";
+}
+
 TEST(DayFlow, MenuGoesToTheMapWhereAnOpenLevelStartsTheGame) {
     Day day(1);
     day.Start();

@@ -444,4 +444,18 @@ TEST(StartCard, AStartCardWithoutItsTextsSaysSoAndStaysUntilTheDayStarts) {
     }
 }
 
+TEST(StartCard, RetryAndNextWithoutTheSettingsObjectOnlyLetTimeRunAgain) {
+    for (const Action a : {Action::Retry, Action::Next}) {
+        ScopedDataDir data;
+        engine::World world;
+        auto* menu = world.CreateObject("Menu")->AddComponent<GameMenu>();
+        menu->Show(MenuType::NextLevelMenu);
+        world.SetTimeScale(0);
+        menu->Press(a);
+        EXPECT_EQ(world.clock().timeScale, 1);
+        EXPECT_EQ(menu->_loadLevel, Levels::none);
+        EXPECT_EQ(menu->ButtonsFor(1280, 720).count, 3u) << "the menu stays usable";
+    }
+}
+
 }  // namespace

@@ -444,7 +444,7 @@ TEST(StartCard, AStartCardWithoutItsTextsSaysSoAndStaysUntilTheDayStarts) {
     }
 }
 
-TEST(StartCard, RetryAndNextWithoutTheSettingsObjectOnlyLetTimeRunAgain) {
+TEST(InLevelMenu, RetryAndNextWithoutTheSettingsObjectOnlyLetTimeRunAgain) {
     for (const Action a : {Action::Retry, Action::Next}) {
         ScopedDataDir data;
         engine::World world;

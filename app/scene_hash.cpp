@@ -4,12 +4,16 @@
 #include <cstring>
 
 #include "core/game_sattings.h"
+#include "customers/dream.h"
+#include "customers/generate_people.h"
+#include "customers/people_logic.h"
 #include "engine/world.h"
 #include "kitchen/change_color_obj.h"
 #include "kitchen/find_container.h"
 #include "kitchen/move_component.h"
 #include "kitchen/on_pause.h"
 #include "kitchen/potatoes.h"
+#include "levelflow/watch.h"
 #include "presentation/font_my.h"
 #include "progress/account_controller.h"
 #include "progress/parser.h"
@@ -73,6 +77,15 @@ void Pointer(const engine::World&, HashSink& h) {
     h.Bool(OnTouchEvents::PeopleMouseExit() != nullptr);
 }
 
+// The spawner's shared generator and limits: every customer's order is drawn from it.
+void Customers(const engine::World&, HashSink& h) {
+    h.Int(static_cast<std::int64_t>(GeneratePeople::random.state()));
+    h.Int(GeneratePeople::newMaxCustomersAtOnce);
+    h.Int(GeneratePeople::customersAtOnce);
+    h.Bool(GeneratePeople::allCastumers);
+    h.Int(GeneratePeople::Zz);
+}
+
 // Per object, in creation order: cooking states and the timers that run on.
 void Behaviours(const engine::World& world, HashSink& h) {
     for (const engine::GameObject* o : world.Objects()) {
@@ -92,6 +105,26 @@ void Behaviours(const engine::World& world, HashSink& h) {
             h.Bool(fryer->start);
             h.Float(fryer->curCookingTime);
         }
+        if (const auto* spawner = o->GetComponent<GeneratePeople>()) {
+            h.Float(spawner->CurrentTime);
+            h.Bool(spawner->stop);
+        }
+        if (const auto* customer = o->GetComponent<PeopleLogic>()) {
+            h.Int(static_cast<int>(customer->currentState));
+            h.Int(customer->currentFaceState);
+            h.Float(customer->currTime);
+            h.Float(customer->timeNext);
+            h.Float(customer->currentStartShake);
+        }
+        if (const auto* order = o->GetComponent<Dream>()) {
+            h.Int(order->orderPrice);
+            h.Bool(order->perfectOrder);
+            h.Int(order->freeCount);
+        }
+        if (const auto* clock = o->GetComponent<Watch>()) {
+            h.Float(clock->currentTime);
+            h.Float(clock->CurrTimeGameEnd);
+        }
         if (const auto* label = o->GetComponent<FontMy>()) {
             h.Int(label->CurrentValue);
             h.Int(label->TopValue);
@@ -109,6 +142,7 @@ constexpr StatePart kGameState[] = {
     {"objects", &Objects},
     {"account", &Account},
     {"pointer", &Pointer},
+    {"customers", &Customers},
     {"behaviours", &Behaviours},
 };
 

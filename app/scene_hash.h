@@ -1,7 +1,8 @@
 // A fingerprint of a run: every live object's name, tag, active state and
 // world transform in creation order, then the game's state that no transform
 // shows (the day's account and the saved totals, what the pointer holds, the
-// grills' cooking states and every running timer). Two runs that end in the
+// customers' random generator and limits, the grills' cooking states and every
+// running timer: customers' patience, the clock, the fryer...). Two runs that end in the
 // same state give the same value; replays and the determinism tests compare
 // it, and the level 41 replay's value is pinned in a test.
 //

@@ -21,6 +21,9 @@ struct GameServices {
     std::function<void(engine::GameObject& label, const std::string& text)> SetGoalLabel;
     // Starts the in-level menu's start card. Empty: no start card.
     std::function<void(engine::GameObject& menu)> StartLevelMenu;
+    // Opens the shop window of the menu stack (the in-level menu's shop
+    // button). Empty: the shop button does nothing and is not drawn.
+    std::function<void()> OpenShopWindow;
 
     // The day's cash account: the label of the object tagged "CurrentAccount".
     // Empty, or an empty result: there is no label ("Ops!!!" on every amount).

@@ -26,11 +26,7 @@ void LootController::ShowLikeLoot(engine::Vec3 position) {
 
 void LootInformer::OnStart() {
     MouseUp();
-    AuS = gameObject().AddComponent<engine::AudioSource>();
-    AuS->loop = false;
-    AuS->playOnAwake = false;
-    AuS->clip = clip;
-    gameObject().AddComponent<AudioSound>();
+    AuS = AddSoundSource(gameObject(), clip);
 }
 
 bool LootInformer::OnMessage(std::string_view name) {

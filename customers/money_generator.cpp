@@ -36,11 +36,7 @@ void MoneyGenerator::OnPointerDown() {
         const engine::Vec3 p = self.position();
         const float height = ss ? ss->Size().y * self.lossyScale().y : 0;
         engine::GameObject* text = w.Instantiate(textPref, {p.x, p.y + height, p.z});
-        auto* source = text->AddComponent<engine::AudioSource>();
-        source->loop = false;
-        source->playOnAwake = false;
-        text->AddComponent<AudioSound>();
-        source->clip = clip;
+        auto* source = AddSoundSource(*text, clip);
         if (clip) source->Play();
         SetFloatingText(*text, TextInfo);
     }

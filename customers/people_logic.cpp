@@ -25,10 +25,7 @@ engine::MeshRenderer* PeopleLogic::FaceRenderer() const {
 
 void PeopleLogic::OnStart() {
     engine::GameObject& self = gameObject();
-    AudioSource = self.AddComponent<engine::AudioSource>();
-    AudioSource->loop = false;
-    AudioSource->playOnAwake = false;
-    self.AddComponent<AudioSound>();
+    AudioSource = AddSoundSource(self);
     selectedItem = self.GetComponent<SelectedItem>();
     const engine::Vec3 p = self.position();
     y = p.y;

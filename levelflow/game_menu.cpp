@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/game_sattings.h"
+#include "core/services.h"
 #include "engine/log.h"
 #include "engine/world.h"
 #include "kitchen/change_color_obj.h"
@@ -60,7 +61,6 @@ void GameMenu::ResetStatics() {
     Instance = nullptr;
     sizeButtonPause = 100;
     sizeButtonGame = 60;
-    OpenShopWindow = nullptr;
 }
 
 void GameMenu::OnStart() {
@@ -273,8 +273,8 @@ void GameMenu::OnLateUpdate() {
 // --- the in-level shop ---
 
 void GameMenu::ShowShop() {
-    if (!ShopPrefub || !ShopZiro || !OpenShopWindow) return;
-    OpenShopWindow();
+    if (!ShopPrefub || !ShopZiro || !Services().OpenShopWindow) return;
+    Services().OpenShopWindow();
     SetIsShowShop(true);
 }
 
@@ -324,7 +324,7 @@ GameMenu::Buttons GameMenu::ButtonsFor(int width, int height) const {
         const int g = sizeButtonGame;
         add(0, 0, g, PCButtonStyle, Action::Pause);
         // Only a shop that can open gets a button.
-        if (ShopPrefub && ShopZiro && OpenShopWindow)
+        if (ShopPrefub && ShopZiro && Services().OpenShopWindow)
             add(static_cast<float>(width - g), static_cast<float>(g), g, ButtonBasketStyle, Action::Shop);
         return out;
     }

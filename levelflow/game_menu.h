@@ -48,9 +48,10 @@ public:
     engine::ObjRef _StartLevelGO;
     bool _LockAddEventsWatch = false;
 
-    // Opens the shop window of the menu stack; installed by the menus. Without
-    // it the shop button does nothing.
-    static inline void (*OpenShopWindow)() = nullptr;
+    // The shop window is opened through Services().OpenShopWindow.
+
+    // Puts the statics above back to their start values (see ResetRun()).
+    static void ResetStatics();
 
     void Pause();
     void Play();
@@ -98,9 +99,6 @@ public:
     // "OnBack" (Escape, a phone's back button) opens and closes the pause menu.
     bool OnMessage(std::string_view name) override;
     void OnDestroyed() override;
-
-    // The statics back to their start values (a new run).
-    static void ResetStatics();
 
     // Scene name of a pending scene value; empty for none.
     static std::string_view SceneName(Levels level);

@@ -48,8 +48,9 @@ engine::ClipRef Sound(const char* name, const char* file, const char* standIn) {
 class CustomerBlink : public OnPause {
 public:
     float period = cl::kBlinkPeriod;
+    void OnStart() override { people_ = gameObject().GetComponent<PeopleLogic>(); }
     void update() override {
-        auto* people = gameObject().GetComponent<PeopleLogic>();
+        PeopleLogic* people = people_;
         if (!people) return;
         time_ += deltaTime();
         if (time_ >= period) time_ -= period;
@@ -57,6 +58,7 @@ public:
     }
 
 private:
+    PeopleLogic* people_ = nullptr;  // on the same object, so it lives as long as this
     float time_ = 0;
 };
 

@@ -50,10 +50,8 @@ FontMy* Label(GameObject& parent, const char* name, Vec3 at, const std::string& 
 }
 
 engine::AudioSource* Jingle(GameObject& o, const char* name, const char* file, float seconds) {
-    auto* source = o.AddComponent<engine::AudioSource>();
-    source->clip = engine::MakeClip(name, file, seconds);
+    auto* source = AddSoundSource(o, engine::MakeClip(name, file, seconds));
     source->playOnAwake = true;
-    o.AddComponent<AudioSound>();
     return source;
 }
 

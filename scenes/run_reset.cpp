@@ -26,6 +26,7 @@ constexpr RunReset kRunResets[] = {
     {"settings object", &GameSattings::ResetStatics},
     {"pointer registry", &OnTouchEvents::Reset},
     {"customer spawner", &GeneratePeople::ResetStatics},
+    {"in-level menu", &GameMenu::ResetStatics},
     {"audio registry", &AudioController::Reset},
     {"progress store", &Parser::ResetForTests},
     {"pixel camera and quads", &ResetPixelScale},
@@ -33,7 +34,6 @@ constexpr RunReset kRunResets[] = {
     {"glyph materials", &ClearGlyphMaterials},
     {"analytics reporter", [] { FaceBookMain::Instance = nullptr; }},
     {"services", [] { Services() = {}; }},
-    {"in-level menu", &GameMenu::ResetStatics},
 };
 
 }  // namespace

@@ -4,7 +4,9 @@
 //
 // ResetRun() puts every static of the game back to its start value: the
 // settings object's run state (GameSattings), the pointer registry
-// (OnTouchEvents), the audio registry (AudioController), the progress store
+// (OnTouchEvents), the customer spawner's limits, depth and random generator
+// (GeneratePeople), the in-level menu's instance and button sizes (GameMenu),
+// the audio registry (AudioController), the progress store
 // (Parser, and the files behind it: the next use reads them again), the pixel
 // camera's and the quads' scale, the shared picture and glyph materials, the
 // analytics reporter and the services (Services(), back to empty: the next

@@ -357,3 +357,28 @@ TEST_F(PeopleTest, AHighlightTintSurvivesAFaceChangeWithoutTintingOtherCustomers
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PeopleTest, ACustomerWhoGivesUpDuringAServeDragTakesNothingAndLeavesNoDanglingReference) {
+    PeopleLogic* p = Customer();
+    Arrive(*p);
+    OnTouchEvents::CurrentComponetDreamState = DreamType::HotDogRoll;
+    p->OnPointerEnter();
+    ASSERT_NE(p->Dream(), nullptr);
+    p->currentFaceState = 3;
+    p->currentState = StatePeople::Shake;
+    p->currTime = p->timeNext;
+    tw.Frame();  // patience over
+    EXPECT_EQ(p->Dream(), nullptr) << "nothing can be handed to a customer leaving the counter";
+    tw.Frame();  // the bubble goes
+    EXPECT_FALSE(p->isMouseEnter);
+    EXPECT_FALSE(p->selectedItem->isSelect);
+    engine::Ref<PeopleLogic> gone = p;
+    tw.Frames(60 * 12);
+    ASSERT_FALSE(gone);
+    EXPECT_EQ(OnTouchEvents::PeopleMouseExit(), nullptr);
+    OnTouchEvents::SetPeopleMouseExit(nullptr);  // a later customer entering finds nobody to let go
+}
+
+}  // namespace

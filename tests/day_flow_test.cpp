@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/game_sattings.h"
+#include "core/services.h"
 #include "customers/generate_people.h"
 #include "engine/log.h"
 #include "kitchen/change_color_obj.h"
@@ -16,6 +17,7 @@
 #include "platform/null/null_platform.h"
 #include "progress/account_controller.h"
 #include "progress/parser.h"
+#include "fresh_run.h"
 #include "scene_driver.h"
 
 namespace {
@@ -258,6 +260,7 @@ TEST(DayFlow, BadRequestsAreRefusedWithALogLineAndTheMenuStaysUsable) {
     }
     {
         SCOPED_TRACE("a scene that does not exist");
+        FreshRun run;
         ScopedDataDir data;
         engine::World world;
         world.SetScreenSize(1280, 720);
@@ -353,7 +356,7 @@ TEST(DayFlow, InPlayAndMenuButtonsFollowTheScreen) {
     };
     GameMenu menu;
     menu.ShopPrefub = menu.ShopZiro = engine::MakeTemplate("Shop", nullptr);
-    GameMenu::OpenShopWindow = [] {};
+    Services().OpenShopWindow = [] {};
     for (const Case c : {Case{1920, 1080, 200, 100, {0, 0, 200, 200}, {1720, 200, 200, 200}, {800, 910, 1020}, 540},
                          Case{1080, 2340, 90, 156, {0, 0, 90, 90}, {990, 90, 90, 90}, {296, 462, 628}, 1170}}) {
         SCOPED_TRACE(c.width);
@@ -379,10 +382,11 @@ TEST(DayFlow, InPlayAndMenuButtonsFollowTheScreen) {
         ASSERT_EQ(lost.count, 2u);
         EXPECT_EQ(lost.items[1].rect.x, c.slotsX[2]) << "the middle slot stays empty";
     }
-    GameMenu::OpenShopWindow = nullptr;
+    Services().OpenShopWindow = nullptr;
 }
 
 TEST(DayFlow, TheHeight1080WithoutAClockGivesTwoHundredPixelButtons) {
+    FreshRun run;
     ScopedDataDir data;
     engine::World world;
     world.SetScreenSize(1920, 1080);

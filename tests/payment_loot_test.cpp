@@ -68,6 +68,7 @@ TEST_F(PaymentTest, TapsDuringAPauseDoNothingAndWorkAfterResuming) {
     engine::GameObject* stop = StopPoint(100);
     tw.Frame();
     MoneyGenerator* m = Money(25, stop);
+    engine::Ref<MoneyGenerator> money = m;
     tw.Frame();
     int told = 0;
     m->OnMoneyDown.Add([&] { ++told; });
@@ -79,7 +80,7 @@ TEST_F(PaymentTest, TapsDuringAPauseDoNothingAndWorkAfterResuming) {
     Tap(100, 0);
     EXPECT_EQ(GameSattings::AccountController()->Mony(), 25);
     EXPECT_EQ(told, 1);
-    EXPECT_TRUE(m->IsGenerated);
+    EXPECT_FALSE(money);
 }
 
 TEST_F(PaymentTest, MoneyWithoutAStopPointPaysOnlyOnce) {

@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets.h"
+#include "fresh_run.h"
 #include "presentation/sample_sprite.h"
 #include "test_world.h"
 
 namespace {
 
 struct Quads : ::testing::Test {
+    FreshRun run;
     engine::World world;
     engine::Texture texture{"test:64x32", 64, 32};
 

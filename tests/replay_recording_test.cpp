@@ -10,6 +10,7 @@
 #include "app/recording.h"
 #include "app/scene_hash.h"
 #include "core/game_sattings.h"
+#include "customers/generate_people.h"
 #include "kitchen/change_color_obj.h"
 #include "kitchen/find_container.h"
 #include "kitchen/on_pause.h"
@@ -294,6 +295,11 @@ TEST(ReplayRecording, TheSceneHashFollowsTheGameStateBehindThePictures) {
         {"cooking timer", [grill](bool on) { grill->CurrentStateTime = on ? 0.5f : 0; }},
         {"frying timer", [fryer](bool on) { fryer->curCookingTime = on ? 1.25f : 0; }},
         {"double-tap timer", [drop](bool on) { drop->ClickFirstTime = on ? 0.1f : 0; }},
+        {"customers' draws", [](bool on) {
+             if (on) GeneratePeople::random.NextU32();
+             else GeneratePeople::random.Seed(0);
+         }},
+        {"customers at once", [](bool on) { GeneratePeople::customersAtOnce = on ? 1 : 0; }},
         {"held ingredient", [](bool on) { OnTouchEvents::CurrentComponetState = on ? StatesContainer::Meat : StatesContainer::None; }},
     };
     for (const Case& c : cases) {

@@ -13,6 +13,7 @@
 #include "core/services.h"
 #include "customers/generate_people.h"
 #include "engine/world.h"
+#include "customers/generate_people.h"
 #include "kitchen/on_pause.h"
 #include "levelflow/game_menu.h"
 #include "presentation/font_my.h"
@@ -93,8 +94,17 @@ Statics Read() {
         {"SampleSprite::pixelHeight", Text(SampleSprite::pixelHeight)},
         {"SampleSpriteGUI::pixelHeight", Text(SampleSpriteGUI::pixelHeight)},
         {"FaceBookMain::Instance", Text(FaceBookMain::Instance)},
+        {"GeneratePeople::newMaxCustomersAtOnce", Text(GeneratePeople::newMaxCustomersAtOnce)},
+        {"GeneratePeople::customersAtOnce", Text(GeneratePeople::customersAtOnce)},
+        {"GeneratePeople::allCastumers", Text(GeneratePeople::allCastumers)},
+        {"GeneratePeople::random", std::to_string(GeneratePeople::random.state())},
+        {"GeneratePeople::Zz", Text(GeneratePeople::Zz)},
+        {"GameMenu::Instance", Text(GameMenu::Instance.get())},
+        {"GameMenu::sizeButtonPause", Text(GameMenu::sizeButtonPause)},
+        {"GameMenu::sizeButtonGame", Text(GameMenu::sizeButtonGame)},
         {"Services().SetGoalLabel", Text(static_cast<bool>(s.SetGoalLabel))},
         {"Services().StartLevelMenu", Text(static_cast<bool>(s.StartLevelMenu))},
+        {"Services().OpenShopWindow", Text(static_cast<bool>(s.OpenShopWindow))},
         {"Services().FindCurrentAccountLabel", Text(static_cast<bool>(s.FindCurrentAccountLabel))},
         {"Services().FindEnergyLabel", Text(static_cast<bool>(s.FindEnergyLabel))},
         {"Services().SetTrashText", Text(static_cast<bool>(s.SetTrashText))},
@@ -102,10 +112,6 @@ Statics Read() {
         {"Services().SetPositionKetchup", Text(static_cast<bool>(s.SetPositionKetchup))},
         {"Services().SetPositionGorchica", Text(static_cast<bool>(s.SetPositionGorchica))},
         {"Services().SetPositionSoundSwitch", Text(static_cast<bool>(s.SetPositionSoundSwitch))},
-        {"GameMenu::Instance", Text(GameMenu::Instance.get())},
-        {"GameMenu::sizeButtonPause", Text(GameMenu::sizeButtonPause)},
-        {"GameMenu::sizeButtonGame", Text(GameMenu::sizeButtonGame)},
-        {"GameMenu::OpenShopWindow", Text(GameMenu::OpenShopWindow != nullptr)},
     };
 }
 
@@ -163,17 +169,24 @@ void PlayADay(engine::World& world) {
     Parser::lastLoad.notes.push_back("a restore");
 
     Ortho2dCamera::orthographicSizeBuf = 360;
-    GameMenu::Instance = world.CreateObject("_GameMenu")->AddComponent<GameMenu>();
-    GameMenu::sizeButtonPause = 7;
-    GameMenu::sizeButtonGame = 8;
-    GameMenu::OpenShopWindow = [] {};
     SampleSprite::pixelHeight = 720;
     SampleSpriteGUI::pixelHeight = 720;
     world.CreateObject("FaceBookMain")->AddComponent<FaceBookMain>();
 
+    GeneratePeople::newMaxCustomersAtOnce = 4;
+    GeneratePeople::customersAtOnce = 3;
+    GeneratePeople::allCastumers = true;
+    GeneratePeople::random.Seed(99);
+    GeneratePeople::random.NextU32();
+    GeneratePeople::Zz = 15;
+    GameMenu::Instance = world.CreateObject("Menu")->AddComponent<GameMenu>();
+    GameMenu::sizeButtonPause = 1;
+    GameMenu::sizeButtonGame = 1;
+
     GameServices& s = Services();
     s.SetGoalLabel = [](engine::GameObject&, const std::string&) {};
     s.StartLevelMenu = [](engine::GameObject&) {};
+    s.OpenShopWindow = [] {};
     s.FindCurrentAccountLabel = [] { return CountingLabel{}; };
     s.FindEnergyLabel = [](engine::GameObject&) { return CountingLabel{}; };
     s.SetTrashText = [](engine::GameObject&, const std::string&) {};
@@ -192,7 +205,10 @@ TEST(ResetRun, PutsEveryStaticBackToItsStartValue) {
         EXPECT_NE(played[i].second, kAtStart[i].second) << played[i].first << " was not changed by the day";
 
     scenes::ResetRun();
-    EXPECT_EQ(Read(), kAtStart);
+    const Statics reset = Read();
+    ASSERT_EQ(reset.size(), kAtStart.size());
+    for (std::size_t i = 0; i < reset.size(); ++i)
+        EXPECT_EQ(reset[i].second, kAtStart[i].second) << reset[i].first << " is not back to its start value";
     world.Step(1.0f / 60);  // the old day's objects still work with the statics reset
     scenes::ResetRun();
 }

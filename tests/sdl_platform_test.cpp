@@ -14,6 +14,10 @@
 #include "engine/render.h"
 #include "engine/world.h"
 #include "platform/sdl/sdl_platform.h"
+#include "app/game_loop.h"
+#include "engine/storage.h"
+#include "scenes/run_reset.h"
+#include "scenes/scenes.h"
 
 using engine::InputEvent;
 using engine::KeyCode;
@@ -504,4 +508,104 @@ TEST_F(SdlFixture, TheStillBackIsALayerAndFramesLookTheSameWithIt) {
         ASSERT_TRUE(fresh->ReadFrame(expected, w, h));
         EXPECT_EQ(rgb, expected) << s.what;
     }
+}
+
+// A small picture stretched far past its size (a dimming veil over the
+// screen) is made at eight times its size and scaled up, not as a picture
+// many times the screen; it still covers what it covered.
+TEST_F(SdlFixture, AStretchedFillIsMadeSmallAndStillCoversItsArea) {
+    auto dir = std::filesystem::temp_directory_path() / ("snack_sdl_fill_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "veil.svg") << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\">"
+                                       "<rect width=\"16\" height=\"16\" fill=\"#ff0000\"/></svg>";
+    std::string oldRoot = engine::Assets::Root();
+    engine::Assets::SetRoot(dir.string());
+    const engine::Texture* tex = engine::Assets::SvgTexture("veil.svg");
+    Quad("veil", {0, 0, 0}, 3000, 3000, engine::MakeMaterial("veil", tex));
+    Draw();
+    int w = 0, h = 0;
+    SDL_QueryTexture(platform->textures().Get(*tex, 3000.0f / 16), nullptr, nullptr, &w, &h);
+    engine::Assets::SetRoot(oldRoot);
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(w, 16 * 8);
+    EXPECT_EQ(h, 16 * 8);
+    for (auto [x, y] : {std::pair{0, 0}, {kW / 2, kH / 2}, {kW - 1, kH - 1}}) EXPECT_EQ(At(x, y), (Rgb{255, 0, 0})) << x << "," << y;
+}
+
+// Opening the sound decodes every sound of the game in the background; a
+// sound played then comes from that work instead of being decoded again.
+TEST(SdlSound, EverySoundIsDecodedInTheBackgroundAndPlayedFromThere) {
+    engine::Log::SetEcho(false);
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    std::size_t files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(engine::Assets::Path("sounds")))
+        files += e.path().extension() == ".wav";
+    {
+        sdl_backend::SdlMixer mixer;
+        ASSERT_TRUE(mixer.Open());
+        EXPECT_EQ(mixer.WaitForLoader(), files);
+        engine::AudioClip clip{"coin", "sounds/coin.wav", 0.1f};
+        EXPECT_GT(mixer.Play(clip, false, 1), 0);
+        EXPECT_GT(mixer.Play(clip, false, 1), 0);
+        EXPECT_EQ(mixer.playedFromLoader(), 1u);
+        engine::AudioClip missing{"none", "sounds/none.wav", 0.1f};
+        EXPECT_EQ(mixer.Play(missing, false, 1), 0);
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+// Several days in one process (a balance run, the monkey test) share one
+// backend: the second day of the same level makes no picture again.
+TEST(SdlDays, ASecondDayOnTheSameBackendMakesNoPictureAgain) {
+    engine::Log::SetEcho(false);
+    auto data = std::filesystem::temp_directory_path() / ("snack_sdl_days_" + std::to_string(getpid()));
+    std::filesystem::create_directories(data);
+    engine::Storage::SetDataDir(data.string());
+    sdl_backend::SdlPlatformConfig config;
+    config.headless = true;
+    auto platform = sdl_backend::SdlPlatform::Create(config);
+    ASSERT_TRUE(platform);
+    std::size_t made[2] = {};
+    for (int day = 0; day < 2; ++day) {
+        scenes::ResetRun();
+        engine::World world;
+        scenes::RegisterGameScenes(world);
+        ASSERT_TRUE(scenes::StartLevel(world, 41));
+        app::GameLoop loop(world, *platform, {true, 30});
+        loop.Run();
+        made[day] = platform->textures().rasterisations();
+    }
+    scenes::ResetRun();
+    engine::Storage::SetDataDir("");
+    std::filesystem::remove_all(data);
+    EXPECT_GT(made[0], 10u);
+    EXPECT_EQ(made[1], made[0]);
+}
+
+// Only the part of a picture far larger than the screen is drawn, and it is
+// the right part: a picture of two halves, centred, splits the screen in the
+// middle, also when drawn mirrored.
+TEST_F(SdlFixture, APictureFarLargerThanTheScreenShowsTheRightPart) {
+    auto dir = std::filesystem::temp_directory_path() / ("snack_sdl_huge_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "halves.svg") << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">"
+                                         "<rect width=\"50\" height=\"100\" fill=\"#ffffff\"/>"
+                                         "<rect x=\"50\" width=\"50\" height=\"100\" fill=\"#00ff00\"/></svg>";
+    std::string oldRoot = engine::Assets::Root();
+    engine::Assets::SetRoot(dir.string());
+    const engine::Texture* tex = engine::Assets::SvgTexture("halves.svg");
+    engine::GameObject* o = Quad("huge", {0, 0, 0}, 2000, 2000, engine::MakeMaterial("huge", tex));
+    Draw();
+    const Rgb white{255, 255, 255}, green{0, 255, 0};
+    EXPECT_EQ(At(kW / 2 - 3, kH / 2), white);
+    EXPECT_EQ(At(kW / 2 + 3, kH / 2), green);
+    EXPECT_EQ(At(2, 2), white);
+    EXPECT_EQ(At(kW - 3, kH - 3), green);
+    o->GetComponent<engine::MeshFilter>()->mesh->uv = {{1, 0}, {1, 1}, {0, 1}, {0, 0}};  // mirrored
+    Draw();
+    engine::Assets::SetRoot(oldRoot);
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(At(kW / 2 - 3, kH / 2), green);
+    EXPECT_EQ(At(kW / 2 + 3, kH / 2), white);
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "engine/assets.h"
 #include "engine/log.h"
@@ -32,11 +33,60 @@ bool SdlMixer::Open() {
     int channels = Mix_AllocateChannels(kInitialChannels);
     generations_.assign(static_cast<std::size_t>(std::max(channels, 0)), 0);
     open_ = true;
+    StartLoader();
     return true;
+}
+
+void SdlMixer::StartLoader() {
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(Assets::Path("sounds"), ec))
+        if (e.is_regular_file(ec) && (e.path().extension() == ".wav" || e.path().extension() == ".ogg"))
+            files.push_back("sounds/" + e.path().filename().string());
+    if (files.empty()) return;
+    std::sort(files.begin(), files.end());
+    pending_ = std::set<std::string>(files.begin(), files.end());
+    loaderRunning_ = true;
+    loader_ = std::thread([this, files] {
+        for (const std::string& f : files) {
+            {
+                std::lock_guard<std::mutex> lock(loadMutex_);
+                if (stopLoader_) break;
+            }
+            Mix_Chunk* chunk = Mix_LoadWAV(Assets::Path(f).c_str());
+            std::lock_guard<std::mutex> lock(loadMutex_);
+            loaded_[f] = chunk;
+            pending_.erase(f);
+            loadDone_.notify_all();
+        }
+        std::lock_guard<std::mutex> lock(loadMutex_);
+        pending_.clear();
+        loaderRunning_ = false;
+        loadDone_.notify_all();
+    });
+}
+
+void SdlMixer::StopLoader() {
+    if (!loader_.joinable()) return;
+    {
+        std::lock_guard<std::mutex> lock(loadMutex_);
+        stopLoader_ = true;
+    }
+    loader_.join();
+    for (auto& [path, chunk] : loaded_)
+        if (chunk && !chunks_.count(path)) Mix_FreeChunk(chunk);
+    loaded_.clear();
+}
+
+std::size_t SdlMixer::WaitForLoader() {
+    std::unique_lock<std::mutex> lock(loadMutex_);
+    loadDone_.wait(lock, [this] { return !loaderRunning_; });
+    return preloaded_ + loaded_.size();
 }
 
 void SdlMixer::Close() {
     if (!open_) return;
+    StopLoader();
     Mix_HaltChannel(-1);
     for (auto& [path, chunk] : chunks_) Mix_FreeChunk(chunk);
     chunks_.clear();
@@ -56,7 +106,20 @@ int SdlMixer::MixVolume(float volume) {
 Mix_Chunk* SdlMixer::Chunk(const std::string& path) {
     if (auto it = chunks_.find(path); it != chunks_.end()) return it->second;
     if (failed_.count(path)) return nullptr;
-    Mix_Chunk* chunk = Mix_LoadWAV(Assets::Path(path).c_str());
+    Mix_Chunk* chunk = nullptr;
+    bool fromLoader = false;
+    {
+        // A sound the loader is still decoding is waited for, not decoded twice.
+        std::unique_lock<std::mutex> lock(loadMutex_);
+        loadDone_.wait(lock, [&] { return !pending_.count(path); });
+        if (auto it = loaded_.find(path); it != loaded_.end()) {
+            chunk = it->second;
+            loaded_.erase(it);
+            ++preloaded_;
+            fromLoader = true;
+        }
+    }
+    if (!fromLoader) chunk = Mix_LoadWAV(Assets::Path(path).c_str());
     if (!chunk) {
         Log::Warning("Could not load the sound \"" + path + "\" (" + Mix_GetError() + "); it stays silent");
         failed_.insert(path);

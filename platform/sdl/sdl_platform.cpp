@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <tuple>
+#include <utility>
 
 #include "engine/assets.h"
 #include "engine/log.h"
@@ -115,7 +117,8 @@ void Subdivide(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, in
 // An upright rectangle (the usual sprite) is drawn as a picture copy: exact
 // edges, and none of the triangle rasteriser's limits. False when the four
 // vertices are not an upright rectangle with the picture mapped straight on.
-bool DrawUprightRectangle(SDL_Renderer* renderer, const SDL_Vertex* v, SDL_Texture* tex, SDL_Color color) {
+bool DrawUprightRectangle(SDL_Renderer* renderer, const SDL_Vertex* v, SDL_Texture* tex, SDL_Color color, float outW,
+                          float outH) {
     constexpr float kEps = 1e-3f;
     float minX = v[0].position.x, maxX = minX, minY = v[0].position.y, maxY = minY;
     for (int i = 1; i < 4; ++i) {
@@ -175,7 +178,31 @@ bool DrawUprightRectangle(SDL_Renderer* renderer, const SDL_Vertex* v, SDL_Textu
         rc = flip == SDL_FLIP_NONE ? SDL_RenderCopy(renderer, tex, &src, &whole)
                                    : SDL_RenderCopyEx(renderer, tex, &src, &whole, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
     } else {
-        rc = SDL_RenderCopyExF(renderer, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        // Much larger than the screen (a veil stretched over everything): only
+        // the part on the screen is drawn, so the software renderer never
+        // scales the whole of it.
+        SDL_FRect d = dst;
+        SDL_Rect from = src;
+        if (dst.w * dst.h > 4 * outW * outH) {
+            const float x0 = std::max(dst.x, 0.0f), y0 = std::max(dst.y, 0.0f);
+            const float x1 = std::min(dst.x + dst.w, outW), y1 = std::min(dst.y + dst.h, outH);
+            if (x1 <= x0 || y1 <= y0) return true;  // nothing of it on the screen
+            float fx0 = (x0 - dst.x) / dst.w, fx1 = (x1 - dst.x) / dst.w;
+            float fy0 = (y0 - dst.y) / dst.h, fy1 = (y1 - dst.y) / dst.h;
+            if (flip & SDL_FLIP_HORIZONTAL) std::tie(fx0, fx1) = std::pair{1 - fx1, 1 - fx0};
+            if (flip & SDL_FLIP_VERTICAL) std::tie(fy0, fy1) = std::pair{1 - fy1, 1 - fy0};
+            from.x = src.x + static_cast<int>(std::floor(fx0 * static_cast<float>(src.w)));
+            from.y = src.y + static_cast<int>(std::floor(fy0 * static_cast<float>(src.h)));
+            from.w = std::max(1, src.x + static_cast<int>(std::ceil(fx1 * static_cast<float>(src.w))) - from.x);
+            from.h = std::max(1, src.y + static_cast<int>(std::ceil(fy1 * static_cast<float>(src.h))) - from.y);
+            // The screen area those whole texels cover.
+            const float sx = dst.w / static_cast<float>(src.w), sy = dst.h / static_cast<float>(src.h);
+            const float skipU = static_cast<float>((flip & SDL_FLIP_HORIZONTAL) ? src.x + src.w - (from.x + from.w) : from.x - src.x);
+            const float skipV = static_cast<float>((flip & SDL_FLIP_VERTICAL) ? src.y + src.h - (from.y + from.h) : from.y - src.y);
+            d = SDL_FRect{dst.x + skipU * sx, dst.y + skipV * sy, static_cast<float>(from.w) * sx, static_cast<float>(from.h) * sy};
+        }
+        rc = flip == SDL_FLIP_NONE ? SDL_RenderCopyF(renderer, tex, &from, &d)
+                                   : SDL_RenderCopyExF(renderer, tex, &from, &d, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
     }
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
@@ -375,6 +402,7 @@ void SdlPlatform::UpdateSize() {
         width_ = config_.width;
         height_ = config_.height;
     }
+    if (textures_) textures_->SetScreenSize(width_, height_);
 }
 
 Vec2 SdlPlatform::ToScreen(float windowX, float windowY) const {
@@ -644,7 +672,7 @@ void SdlPlatform::DrawRange(const DrawList& list, std::uint32_t from, std::uint3
             if (maxX < 0 || maxY < 0 || minX > sw || minY > sh) continue;
             SDL_Texture* tex = nullptr;
             if (cmd.texture) tex = textures_->Get(*cmd.texture, CommandZoom(verts.data(), idx, cmd.indexCount, *cmd.texture));
-            if (cmd.vertexCount == 4 && DrawUprightRectangle(renderer_, verts.data(), tex, color)) continue;
+            if (cmd.vertexCount == 4 && DrawUprightRectangle(renderer_, verts.data(), tex, color, sw, sh)) continue;
             const SDL_Vertex* drawVerts = verts.data();
             int drawCount = static_cast<int>(cmd.vertexCount);
             const int* drawIdx = idx;

@@ -277,7 +277,18 @@ SDL_Texture* SdlTextures::Placeholder() {
 SDL_Texture* SdlTextures::Get(const Texture& texture, float zoom) {
     if (broken_.count(texture.source)) return Placeholder();
     int w = 0, h = 0;
+    const bool glyph = texture.source.starts_with("glyph:");
+    // A picture stretched far past its own size is a fill (a dimming veil, a
+    // colour band), not artwork: it is made at kMaxSvgZoom times and scaled up
+    // instead of filling memory with a picture many times the screen.
+    if (!glyph && zoom > kMaxSvgZoom) zoom = kMaxSvgZoom;
     RasterSize(texture.width, texture.height, zoom, w, h);
+    const int cap = std::max(kMinSideCap, 2 * std::max(screenW_, screenH_));
+    if (std::max(w, h) > cap) {
+        const double shrink = static_cast<double>(cap) / std::max(w, h);
+        w = std::max(1, static_cast<int>(std::lround(w * shrink)));
+        h = std::max(1, static_cast<int>(std::lround(h * shrink)));
+    }
 
     Entry& entry = rasters_[&texture];
     if (entry.source != texture.source) {

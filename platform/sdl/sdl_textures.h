@@ -47,6 +47,13 @@ public:
     // 1 x 1 and at most kMaxSide on the longer side.
     static void RasterSize(int w, int h, float zoom, int& outW, int& outH);
     static constexpr int kMaxSide = 4096;
+    static constexpr float kMaxSvgZoom = 8;
+    static constexpr int kMinSideCap = 1024;
+    // The screen's size: no picture is made more than twice its longer side.
+    void SetScreenSize(int w, int h) {
+        screenW_ = w;
+        screenH_ = h;
+    }
 
     std::size_t rasterCount() const;          // for tests
     std::size_t rasterisations() const { return rasterisations_; }  // pictures drawn from their source
@@ -70,6 +77,7 @@ private:
 
     SDL_Renderer* renderer_;
     PictureCache cache_;
+    int screenW_ = 0, screenH_ = 0;
     std::uint32_t format_ = 0x16362004u;  // SDL_PIXELFORMAT_ARGB8888 until the renderer names its own
     struct Entry {
         std::string source;  // guards against a new texture at a freed one's address

@@ -3,7 +3,8 @@
 //  - the browser calls one frame at a time (GameLoop::Frame), paced by the
 //    display; nothing may block, so there is no loop of our own;
 //  - saved progress lives under SDL_GetPrefPath, which the page keeps in its
-//    persistent storage (IndexedDB); every saved file is copied there at once;
+//    persistent storage (IndexedDB); the file layer is the desktop's, with a
+//    watch in front that has every changed file copied there at once;
 //  - sound is allowed only after the player's first tap or key.
 // What the page wants to know (first frame, frame count, renderer, saves
 // stored) goes onto window.snackstand, for the loading screen and the tests.
@@ -22,7 +23,7 @@
 #include "engine/gated_mixer.h"
 #include "engine/log.h"
 #include "engine/storage.h"
-#include "engine/storage_events.h"
+#include "engine/watched_file_system.h"
 #include "engine/world.h"
 #include "platform/sdl/sdl_platform.h"
 #include "progress/parser.h"
@@ -73,7 +74,7 @@ void Tick(void* arg) {
         ReportNumber("firstFrameMs", emscripten_get_now());
         EM_ASM({ if (Module.snackFirstFrame) Module.snackFirstFrame(); });
     }
-    if (frames % 10 == 0 || frames < 10) ReportNumber("frames", frames);
+    ReportNumber("frames", frames);
 }
 
 int Fail(const std::string& why) {
@@ -108,9 +109,11 @@ int main(int argc, char** argv) {
         engine::Log::Warning(std::string("No folder for saved progress (") + SDL_GetError() +
                              "); progress lasts until the page closes");
     }
-    engine::StorageEvents::SetReplacedListener([](const std::string& path) {
+    // Every file the game replaces or removes is copied into IndexedDB at once.
+    static engine::WatchedFileSystem files(engine::PosixFileSystem(), [](const std::string& path) {
         EM_ASM({ if (Module.snackStoreSaves) Module.snackStoreSaves(UTF8ToString($0)); }, path.c_str());
     });
+    engine::InstallFileSystem(&files);
 
     static WebGame game;
     sdl_backend::SdlPlatformConfig config;

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "engine/log.h"
-#include "engine/storage_events.h"
 
 namespace engine {
 namespace {
@@ -72,11 +71,12 @@ ReadResult Storage::ReadFile(const std::string& path, std::size_t maxBytes) {
 
 bool Storage::ReplaceFile(const std::string& path, std::string_view data, std::string* error) {
     std::string why;
-    if (Files().ReplaceAtomically(path, data, storage().faultHook, why)) {
-        StorageEvents::Replaced(path);
-        return true;
-    }
-    Log::Warning("Could not save " + path + ": " + why + "; the previous file is unchanged");
+    FileSystem& files = Files();
+    const bool existed = files.Exists(path);
+    if (files.ReplaceAtomically(path, data, storage().faultHook, why)) return true;
+    // Say what is on disk now: the old file as it was, or still no file.
+    Log::Warning("Could not save " + path + ": " + why +
+                 (existed ? "; the previous file is unchanged" : "; there is still no such file"));
     if (error != nullptr) *error = why;
     return false;
 }

@@ -2,7 +2,8 @@
 // run in one process (a balance run, the monkey test) and every test starts as
 // a fresh program would.
 //
-// ResetRun() puts every static of the game back to its start value: the
+// ResetRun() puts every static of the game back to its start value (settings
+// of the whole run, such as --seed, stay as the app set them): the
 // settings object's run state (GameSattings), the pointer registry
 // (OnTouchEvents), the customer spawner's limits, depth and random generator
 // (GeneratePeople), the in-level menu's instance and button sizes (GameMenu),

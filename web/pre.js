@@ -105,6 +105,7 @@ Module['snackStoreSaves'] = function (path) {
 // The page is going away: what no finished copy holds yet goes to localStorage.
 function snackKeepUnstored() {
   Object.keys(snackUnstored).concat(snackCopying).forEach(function (p) {
+    if (!FS.analyzePath(p).exists) return;  // a removed file: the next copy removes it too
     try {
       localStorage.setItem(snackPendingKey + p, snackBytesToText(FS.readFile(p)));
     } catch (e) {

@@ -20,6 +20,7 @@ import functools
 import http.server
 import json
 import os
+import re
 import shutil
 import socket
 import subprocess
@@ -228,12 +229,19 @@ def main():
             return browser.evaluate(
                 f"(function(){{try{{return FS.readFile('{prefs_path}',{{encoding:'utf8'}})}}catch(e){{return ''}}}})()")
 
+        def sound_setting():
+            """(music, sound) as the saved preferences hold them."""
+            text = saved_prefs() or ""
+            found = dict(re.findall(r"\b(IsOnMusic|IsOnSound)\s*:\s*(\w+)", text))
+            return found.get("IsOnMusic"), found.get("IsOnSound")
+
         prefs_before = saved_prefs()
 
         # The sound button sits at the bottom in the middle: a tap turns the
         # music off (its picture changes), the next one all sound.
         button = (WIDTH // 2, HEIGHT - 40)
-        box = (button[0] - 70, button[1] - 40, button[0] + 70, HEIGHT)
+        # Only the button's face: what is around it may be dimmed by a panel.
+        box = (button[0] - 22, button[1] - 28, button[0] + 22, button[1] + 18)
 
         def tap_button(name):
             frames = browser.state().get("frames", 0)
@@ -272,10 +280,12 @@ def main():
                          lambda s: s.get("savesStored", 0) > stored and not s.get("storing"), 10)
         browser.call("Target.closeTarget", targetId=tab)
         prefs_after = saved_prefs()
-        check("hiding the page saved the new setting", prefs_after and prefs_after != prefs_before)
+        check("hiding the page saved the new setting", prefs_after and prefs_after != prefs_before
+              and sound_setting() == ("False", "True"), f"saved (music, sound): {sound_setting()}")
 
         shot = reopened("reload", reload)
-        check("the saved file survived the reload", saved_prefs() == prefs_after)
+        check("the saved setting survived the reload", sound_setting() == ("False", "True"),
+              f"saved (music, sound): {sound_setting()}")
         same = difference(region(shot, box), region(music_off, box))
         check("the sound button kept its setting after the reload", same < 4, f"mean difference {same:.1f}")
 
@@ -287,6 +297,8 @@ def main():
               difference(region(all_off, box), region(music_off, box)) > 4)
         browser.evaluate("FS.syncfs = function (populate, done) {}")
         shot = reopened("reload with an unfinished copy", reload)
+        check("the setting saved on the way out survived", sound_setting() == ("False", "False"),
+              f"saved (music, sound): {sound_setting()}")
         state = browser.state()
         check("the unfinished save was taken back", state.get("takenBack", 0) >= 1, f"page state {json.dumps(state)}")
         same = difference(region(shot, box), region(all_off, box))
@@ -300,6 +312,8 @@ def main():
             browser.call("Page.navigate", url=url)
 
         shot = reopened("browser restart", restart)
+        check("the setting survived the browser restart", sound_setting() == ("False", "False"),
+              f"saved (music, sound): {sound_setting()}")
         same = difference(region(shot, box), region(all_off, box))
         check("the sound button kept its setting after the browser restart", same < 4, f"mean difference {same:.1f}")
         thrown = [line for line in browser.console if line.startswith("exception:")]
@@ -312,13 +326,14 @@ def main():
         browser = Browser(args.chromium, tempfile.mkdtemp(prefix="snackstand-browser-", dir=profile), log,
                           ["--disable-software-rasterizer"])
         browser.call("Page.navigate", url=url)
-        s = browser.wait_for("the first frame without WebGL", frames_after(30), 60)
+        # Drawing in software is slow on a busy machine: a few frames will do.
+        s = browser.wait_for("the first frames without WebGL", frames_after(3), 120)
         check("without WebGL the software renderer draws", s.get("renderer") == "software", f"renderer {s.get('renderer')}")
         phone_w, phone_h, ratio = 390, 844, 2  # CSS pixels; the screen has two device pixels to each
         browser.call("Emulation.setDeviceMetricsOverride", width=phone_w, height=phone_h, deviceScaleFactor=ratio,
                      mobile=True)
         browser.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
-        browser.wait_for("frames after turning into a phone", frames_after(s.get("frames", 0) + 30), 10)
+        browser.wait_for("frames after turning into a phone", frames_after(s.get("frames", 0) + 3), 60)
         size = browser.evaluate("[document.getElementById('canvas').width, document.getElementById('canvas').height]")
         # Software drawing fills one device pixel per CSS pixel, so the page
         # asks for no more.
@@ -333,7 +348,7 @@ def main():
         phone_box = (button[0] - 16, phone_h - 30, button[0] + 16, phone_h)
         frames = browser.state().get("frames", 0)
         browser.tap(*button)
-        browser.wait_for("frames after the tap", frames_after(frames + 20), 10)
+        browser.wait_for("frames after the tap", frames_after(frames + 3), 60)
         tapped = browser.screenshot(os.path.join(args.out, "7-phone-after-tap.png")).resize((phone_w, phone_h))
         changed = difference(region(phone, phone_box), region(tapped, phone_box))
         check("a tap on the phone reaches the sound button", changed > 4, f"mean difference {changed:.1f}")

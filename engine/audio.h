@@ -34,6 +34,9 @@ public:
 
 class AudioSource : public Behaviour {
 public:
+    AudioSource() : Behaviour(NoFrameSteps{}) {}
+    void OnUpdate() final {}
+    void OnLateUpdate() final {}
     ClipRef clip;
     bool loop = false;
     bool playOnAwake = false;

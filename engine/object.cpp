@@ -18,7 +18,8 @@ TemplateRef MakeTemplate(std::string name, std::function<void(GameObject& root)>
 World& Behaviour::world() const { return owner_->world(); }
 float Behaviour::deltaTime() const { return owner_->world().deltaTime(); }
 
-GameObject::GameObject(World& world, std::string objectName) : name(std::move(objectName)), world_(&world) {
+GameObject::GameObject(World& world, std::string objectName)
+    : name(std::move(objectName)), world_(&world), hierarchyStamp_(&world.hierarchyStamp_) {
     ref_ = world.AllocateSlot(this);
 }
 
@@ -32,12 +33,9 @@ TagName& TagName::operator=(std::string_view value) {
     return *this;
 }
 
-bool GameObject::activeInHierarchy() const {
-    const std::uint64_t stamp = world_->hierarchyStamp_;
-    if (activeCacheStamp_ != stamp) {
-        activeCache_ = active_ && (!parent_ || parent_->activeInHierarchy());
-        activeCacheStamp_ = stamp;
-    }
+bool GameObject::RefreshActive() const {
+    activeCache_ = active_ && (!parent_ || parent_->activeInHierarchy());
+    activeCacheStamp_ = *hierarchyStamp_;
     return activeCache_;
 }
 
@@ -120,6 +118,7 @@ void GameObject::Attach(std::unique_ptr<Behaviour> b) {
     b->owner_ = this;
     Behaviour* raw = b.get();
     behaviours_.push_back(std::move(b));
+    if (raw->frameSteps_) ++frameSteppers_;
     world_->Register(*raw);
     world_->RunCreate(*raw);
 }

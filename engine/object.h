@@ -73,6 +73,7 @@ TemplateRef MakeTemplate(std::string name, std::function<void(GameObject& root)>
 
 class Behaviour {
 public:
+    Behaviour() = default;
     virtual ~Behaviour() = default;
 
     GameObject& gameObject() const { return *owner_; }
@@ -103,6 +104,12 @@ public:
     // Convenience accessors for the usual per-frame values of the owning world.
     float deltaTime() const;
 
+protected:
+    // For a kind that has no per-frame steps (its OnUpdate and OnLateUpdate are
+    // empty and final): the frame loop passes objects made only of such kinds by.
+    struct NoFrameSteps {};
+    explicit Behaviour(NoFrameSteps) : frameSteps_(false) {}
+
 private:
     friend class GameObject;
     friend class World;
@@ -110,6 +117,7 @@ private:
     GameObject* owner_ = nullptr;
     bool created_ = false;
     bool started_ = false;
+    bool frameSteps_ = true;
 };
 
 // An object's tag. It reads like a string; assigning it keeps the world's tag
@@ -162,7 +170,9 @@ public:
     // Active state: an inactive object (or one under an inactive parent) gets no
     // steps, is not drawn, hit or found by tag.
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;  // cached; SetActive and SetParent invalidate it
+    bool activeInHierarchy() const {  // cached; SetActive and SetParent invalidate it
+        return activeCacheStamp_ == *hierarchyStamp_ ? activeCache_ : RefreshActive();
+    }
     void SetActive(bool active);
 
     // Hierarchy. Children keep their order of attachment.
@@ -218,7 +228,9 @@ public:
 private:
     friend class World;
     void Attach(std::unique_ptr<Behaviour> b);
+    bool RefreshActive() const;
     World* world_;
+    const std::uint64_t* hierarchyStamp_;  // the world's, read by activeInHierarchy
     ObjRef ref_;
     std::uint64_t order_ = 0;
     bool active_ = true;
@@ -227,6 +239,8 @@ private:
     mutable bool activeCache_ = true;
     mutable std::uint64_t activeCacheStamp_ = 0;  // the world's hierarchy stamp it was taken at
     EngineParts parts_;
+    std::uint32_t frameSteppers_ = 0;  // behaviours with per-frame steps
+    std::uint32_t unstarted_ = 0;      // created behaviours whose first-frame step is still to come
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Behaviour>> behaviours_;

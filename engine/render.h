@@ -41,6 +41,9 @@ using MeshRef = std::shared_ptr<Mesh>;
 
 class MeshFilter : public Behaviour {
 public:
+    MeshFilter() : Behaviour(NoFrameSteps{}) {}
+    void OnUpdate() final {}
+    void OnLateUpdate() final {}
     MeshRef mesh;
 };
 
@@ -50,6 +53,9 @@ public:
 // the given material this renderer's own.
 class MeshRenderer : public Behaviour {
 public:
+    MeshRenderer() : Behaviour(NoFrameSteps{}) {}
+    void OnUpdate() final {}
+    void OnLateUpdate() final {}
     const MaterialRef& sharedMaterial() const { return material_; }
     void SetSharedMaterial(MaterialRef m) { material_ = std::move(m); own_ = false; }
     const MaterialRef& material();
@@ -65,6 +71,9 @@ private:
 // (plus `center`), scaled with it, at the object's world depth.
 class Collider : public Behaviour {
 public:
+    Collider() : Behaviour(NoFrameSteps{}) {}
+    void OnUpdate() final {}
+    void OnLateUpdate() final {}
     Vec2 size{1, 1};
     Vec2 center{0, 0};
     Rect WorldRect() const;
@@ -76,6 +85,9 @@ public:
 // areas intersect. A disabled area clips nothing.
 class ClipArea : public Behaviour {
 public:
+    ClipArea() : Behaviour(NoFrameSteps{}) {}
+    void OnUpdate() final {}
+    void OnLateUpdate() final {}
     Vec2 size{1, 1};
     Vec2 center{0, 0};
     Rect WorldRect() const;
@@ -83,6 +95,9 @@ public:
 
 class Camera : public Behaviour {
 public:
+    Camera() : Behaviour(NoFrameSteps{}) {}
+    void OnUpdate() final {}
+    void OnLateUpdate() final {}
     bool orthographic = true;
     float orthographicSize = 5;  // half the view height in world units
     float farClip = 1000;

@@ -163,6 +163,8 @@ void World::RunCreate(Behaviour& b) {
         return;
     }
     b.created_ = true;
+    ++b.owner_->unstarted_;
+    ++unstarted_;
     if (onBehaviourCreated) onBehaviourCreated(b);
     b.OnCreate();
 }
@@ -177,6 +179,8 @@ void World::EndBuild() {
         Behaviour* b = pendingCreate_[i];
         if (b->created_ || b->owner_->destroying_) continue;
         b->created_ = true;
+        ++b->owner_->unstarted_;
+        ++unstarted_;
         if (onBehaviourCreated) onBehaviourCreated(*b);
         b->OnCreate();
     }
@@ -236,6 +240,7 @@ void World::FlushDestroyed() {
 }
 
 void World::Forget(GameObject* o) {
+    unstarted_ -= o->unstarted_;
     const EngineParts& parts = o->parts_;
     if (parts.camera) std::erase_if(cameras_, [o](const Camera* c) { return &c->gameObject() == o; });
     if (parts.collider) std::erase_if(colliders_, [o](const Collider* c) { return &c->gameObject() == o; });
@@ -457,13 +462,16 @@ void World::RouteEvent(const PointerEvent& e) {
 // --- frame ---
 
 void World::RunStarts() {
+    if (unstarted_ == 0) return;
     for (std::size_t i = 0; i < order_.size(); ++i) {
         GameObject* o = order_[i];
-        if (o->destroying_ || !o->activeInHierarchy()) continue;
+        if (o->unstarted_ == 0 || o->destroying_ || !o->activeInHierarchy()) continue;
         for (std::size_t j = 0; j < o->behaviours_.size(); ++j) {
             Behaviour* b = o->behaviours_[j].get();
             if (b->created_ && !b->started_ && b->enabled) {
                 b->started_ = true;
+                --o->unstarted_;
+                --unstarted_;
                 b->OnStart();
             }
         }
@@ -491,7 +499,7 @@ void World::Step(float dt) {
     const std::size_t n = order_.size();
     for (std::size_t i = 0; i < n; ++i) {
         GameObject* o = order_[i];
-        if (o->destroying_ || !o->activeInHierarchy()) continue;
+        if (o->frameSteppers_ == 0 || o->destroying_ || !o->activeInHierarchy()) continue;
         for (std::size_t j = 0; j < o->behaviours_.size(); ++j) {
             Behaviour* b = o->behaviours_[j].get();
             if (b->started_ && b->enabled) b->OnUpdate();
@@ -501,7 +509,7 @@ void World::Step(float dt) {
     const std::size_t m = order_.size();
     for (std::size_t i = 0; i < m; ++i) {
         GameObject* o = order_[i];
-        if (o->destroying_ || !o->activeInHierarchy()) continue;
+        if (o->frameSteppers_ == 0 || o->destroying_ || !o->activeInHierarchy()) continue;
         for (std::size_t j = 0; j < o->behaviours_.size(); ++j) {
             Behaviour* b = o->behaviours_[j].get();
             if (b->started_ && b->enabled) b->OnLateUpdate();

@@ -221,6 +221,7 @@ private:
     std::vector<GameObject*> drawables_;
     mutable std::vector<Camera*> camerasByDepth_;
     std::uint64_t hierarchyStamp_ = 1;
+    std::size_t unstarted_ = 0;  // created behaviours of live objects not yet started
     std::uint64_t generation_ = 1;
     int clipAreas_ = 0;
     std::string layerNames_[32];

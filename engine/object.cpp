@@ -15,6 +15,18 @@ TemplateRef MakeTemplate(std::string name, std::function<void(GameObject& root)>
     return std::make_shared<Template>(Template{std::move(name), std::move(build)});
 }
 
+void Behaviour::OnUpdate() {
+    if (!updates_) return;
+    updates_ = false;
+    if (owner_ && frameSteps_) --owner_->updaters_;
+}
+
+void Behaviour::OnLateUpdate() {
+    if (!lateUpdates_) return;
+    lateUpdates_ = false;
+    if (owner_ && frameSteps_) --owner_->lateUpdaters_;
+}
+
 World& Behaviour::world() const { return owner_->world(); }
 float Behaviour::deltaTime() const { return owner_->world().deltaTime(); }
 
@@ -118,7 +130,10 @@ void GameObject::Attach(std::unique_ptr<Behaviour> b) {
     b->owner_ = this;
     Behaviour* raw = b.get();
     behaviours_.push_back(std::move(b));
-    if (raw->frameSteps_) ++frameSteppers_;
+    if (raw->frameSteps_) {
+        ++updaters_;
+        ++lateUpdaters_;
+    }
     world_->Register(*raw);
     world_->RunCreate(*raw);
 }

@@ -84,8 +84,11 @@ public:
     // Lifecycle, called by the World.
     virtual void OnCreate() {}           // when the object is made (after its template is built)
     virtual void OnStart() {}            // before the first per-frame step
-    virtual void OnUpdate() {}           // every frame while active
-    virtual void OnLateUpdate() {}       // after every object's per-frame step
+    // Every frame while active, and after every object's per-frame step. A kind
+    // that leaves one of them out is not asked again: the frame loop learns it
+    // from the first call, so an override never calls these base versions.
+    virtual void OnUpdate();
+    virtual void OnLateUpdate();
     virtual void OnDestroyed() {}        // when the object is removed at the end of a frame
     // Pointer, delivered by the routing rules (see World).
     virtual void OnPointerDown() {}
@@ -118,6 +121,8 @@ private:
     bool created_ = false;
     bool started_ = false;
     bool frameSteps_ = true;
+    bool updates_ = true;      // until the base OnUpdate ran
+    bool lateUpdates_ = true;  // until the base OnLateUpdate ran
 };
 
 // An object's tag. It reads like a string; assigning it keeps the world's tag
@@ -227,6 +232,7 @@ public:
 
 private:
     friend class World;
+    friend class Behaviour;
     void Attach(std::unique_ptr<Behaviour> b);
     bool RefreshActive() const;
     World* world_;
@@ -239,7 +245,8 @@ private:
     mutable bool activeCache_ = true;
     mutable std::uint64_t activeCacheStamp_ = 0;  // the world's hierarchy stamp it was taken at
     EngineParts parts_;
-    std::uint32_t frameSteppers_ = 0;  // behaviours with per-frame steps
+    std::uint32_t updaters_ = 0;       // behaviours that may have a per-frame step
+    std::uint32_t lateUpdaters_ = 0;   // and a late one
     std::uint32_t unstarted_ = 0;      // created behaviours whose first-frame step is still to come
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;

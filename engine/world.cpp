@@ -499,20 +499,20 @@ void World::Step(float dt) {
     const std::size_t n = order_.size();
     for (std::size_t i = 0; i < n; ++i) {
         GameObject* o = order_[i];
-        if (o->frameSteppers_ == 0 || o->destroying_ || !o->activeInHierarchy()) continue;
+        if (o->updaters_ == 0 || o->destroying_ || !o->activeInHierarchy()) continue;
         for (std::size_t j = 0; j < o->behaviours_.size(); ++j) {
             Behaviour* b = o->behaviours_[j].get();
-            if (b->started_ && b->enabled) b->OnUpdate();
+            if (b->started_ && b->enabled && b->updates_) b->OnUpdate();
         }
     }
     tweens_.Tick(clock_.deltaTime, clock_.frameCount);
     const std::size_t m = order_.size();
     for (std::size_t i = 0; i < m; ++i) {
         GameObject* o = order_[i];
-        if (o->frameSteppers_ == 0 || o->destroying_ || !o->activeInHierarchy()) continue;
+        if (o->lateUpdaters_ == 0 || o->destroying_ || !o->activeInHierarchy()) continue;
         for (std::size_t j = 0; j < o->behaviours_.size(); ++j) {
             Behaviour* b = o->behaviours_[j].get();
-            if (b->started_ && b->enabled) b->OnLateUpdate();
+            if (b->started_ && b->enabled && b->lateUpdates_) b->OnLateUpdate();
         }
     }
     gui_.RunPass(*this);

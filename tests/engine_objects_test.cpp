@@ -69,6 +69,43 @@ TEST(EngineLifetime, CreatedDuringFrameStartsBeforeItsFirstUpdateOnTheNextFrame)
     EXPECT_EQ(log, (std::vector<std::string>{"create late", "start late", "update late"}));
 }
 
+TEST(EngineLifetime, StepsReachWhatIsAddedOrEnabledAfterAnObjectWentQuiet) {
+    std::vector<std::string> log;
+    TestWorld t;
+    // Only a late step: its object keeps its late steps and has no others.
+    struct LateOnly : engine::Behaviour {
+        std::vector<std::string>* log;
+        void OnLateUpdate() override { log->push_back("late " + gameObject().name); }
+    };
+    GameObject* quiet = t.Box("quiet", {0, 0, 0});
+    quiet->AddComponent<engine::Behaviour>();
+    GameObject* lateObj = t.world.CreateObject("lateObj");
+    lateObj->AddComponent<LateOnly>()->log = &log;
+    // Waits disabled for its start on an object that goes before it starts.
+    GameObject* doomed = t.world.CreateObject("doomed");
+    doomed->AddComponent<Recorder>(&log)->enabled = false;
+    t.Frames(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"create doomed", "late lateObj", "late lateObj", "late lateObj"}));
+
+    log.clear();
+    t.world.Destroy(doomed);
+    Recorder* added = quiet->AddComponent<Recorder>(&log);
+    t.Frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"create quiet", "start quiet", "update quiet", "late lateObj",
+                                             "destroy doomed"}));
+
+    log.clear();
+    added->enabled = false;
+    GameObject* fresh = t.world.CreateObject("fresh");
+    fresh->AddComponent<Recorder>(&log)->enabled = false;
+    t.Frames(2);
+    fresh->GetComponent<Recorder>()->enabled = true;
+    added->enabled = true;
+    t.Frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"create fresh", "late lateObj", "late lateObj", "start fresh",
+                                             "update quiet", "update fresh", "late lateObj"}));
+}
+
 TEST(EngineTemplates, EachInstanceIsAFreshTreeAndCreationRunsAfterTheWholeTreeIsBuilt) {
     std::vector<std::string> log;
     TestWorld t;

@@ -87,6 +87,23 @@ GameObject* GameObject::FindChild(std::string_view childName) const {
     return nullptr;
 }
 
+// Position, rotation and scale in the world in one walk up the parents (each
+// level computed exactly as position(), rotation() and lossyScale() define it).
+void GameObject::WorldPose(Vec3& p, Quat& r, Vec3& s) const {
+    if (!parent_) {
+        p = localPosition;
+        r = localRotation;
+        s = localScale;
+        return;
+    }
+    Vec3 pp, ps;
+    Quat pr;
+    parent_->WorldPose(pp, pr, ps);
+    p = pp + pr.Rotate(Vec3::Scale(ps, localPosition));
+    r = pr * localRotation;
+    s = Vec3::Scale(ps, localScale);
+}
+
 Vec3 GameObject::position() const {
     if (!parent_) return localPosition;
     return parent_->TransformPoint(localPosition);
@@ -111,12 +128,17 @@ Vec3 GameObject::lossyScale() const {
 }
 
 Vec3 GameObject::TransformPoint(Vec3 local) const {
-    return position() + rotation().Rotate(Vec3::Scale(lossyScale(), local));
+    Vec3 p, s;
+    Quat r;
+    WorldPose(p, r, s);
+    return p + r.Rotate(Vec3::Scale(s, local));
 }
 
 Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
-    Vec3 d = rotation().Inverse().Rotate(world - position());
-    Vec3 s = lossyScale();
+    Vec3 p, s;
+    Quat r;
+    WorldPose(p, r, s);
+    Vec3 d = r.Inverse().Rotate(world - p);
     return {s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0, s.z != 0 ? d.z / s.z : 0};
 }
 

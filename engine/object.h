@@ -235,6 +235,7 @@ private:
     friend class Behaviour;
     void Attach(std::unique_ptr<Behaviour> b);
     bool RefreshActive() const;
+    void WorldPose(Vec3& p, Quat& r, Vec3& s) const;
     World* world_;
     const std::uint64_t* hierarchyStamp_;  // the world's, read by activeInHierarchy
     ObjRef ref_;

@@ -200,6 +200,8 @@ public:
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
     void Translate(Vec3 delta) { SetPosition(position() + delta); }
+    // position(), rotation() and lossyScale() together, in one walk up the parents.
+    void WorldPose(Vec3& p, Quat& r, Vec3& s) const;
 
     // Behaviours, in the order they were added.
     template <class T, class... A>
@@ -235,7 +237,6 @@ private:
     friend class Behaviour;
     void Attach(std::unique_ptr<Behaviour> b);
     bool RefreshActive() const;
-    void WorldPose(Vec3& p, Quat& r, Vec3& s) const;
     World* world_;
     const std::uint64_t* hierarchyStamp_;  // the world's, read by activeInHierarchy
     ObjRef ref_;

@@ -19,16 +19,24 @@ const MaterialRef& MeshRenderer::material() {
 }
 
 namespace {
-Rect BoxRect(const GameObject& o, Vec2 size, Vec2 center) {
-    Vec3 p = o.position();
-    Vec3 s = o.lossyScale();
+Rect BoxRect(Vec3 p, Vec3 s, Vec2 size, Vec2 center) {
     float w = std::abs(size.x * s.x), h = std::abs(size.y * s.y);
     float cx = p.x + center.x * s.x, cy = p.y + center.y * s.y;
     return {cx - w / 2, cy - h / 2, w, h};
 }
+
+Rect BoxRect(const GameObject& o, Vec2 size, Vec2 center) {
+    Vec3 p, s;
+    Quat r;
+    o.WorldPose(p, r, s);
+    return BoxRect(p, s, size, center);
+}
 }  // namespace
 
 Rect Collider::WorldRect() const { return BoxRect(gameObject(), size, center); }
+Rect Collider::WorldRectAt(Vec3 worldPosition, Vec3 worldScale) const {
+    return BoxRect(worldPosition, worldScale, size, center);
+}
 Rect ClipArea::WorldRect() const { return BoxRect(gameObject(), size, center); }
 
 bool ClipOf(const GameObject& o, Rect& worldClip) {

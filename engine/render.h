@@ -77,6 +77,9 @@ public:
     Vec2 size{1, 1};
     Vec2 center{0, 0};
     Rect WorldRect() const;
+    // The same for the object at a given world position and scale (its own, when
+    // the caller has them already).
+    Rect WorldRectAt(Vec3 worldPosition, Vec3 worldScale) const;
 };
 
 // Clips what its object and everything below it draw to a rectangle, like the

@@ -355,10 +355,13 @@ bool RayHits(const Camera& cam, const Collider& col, Vec2 at, std::uint32_t laye
     const GameObject& o = col.gameObject();
     if (!col.enabled || o.isDestroying() || !o.activeInHierarchy()) return false;
     if (!(cam.cullingMask & cam.eventMask & layerMask & (1u << (o.layer & 31)))) return false;
-    z = o.position().z;
+    Vec3 p, s;
+    Quat r;
+    o.WorldPose(p, r, s);
+    z = p.z;
     // Something at the camera's own depth (a dragged object) is not hit.
     if (z <= camZ + 1e-3f || z > camZ + cam.farClip) return false;
-    if (!col.WorldRect().Contains(at)) return false;
+    if (!col.WorldRectAt(p, s).Contains(at)) return false;
     Rect clip;
     return !ClipOf(o, clip) || clip.Contains(at);
 }

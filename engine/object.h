@@ -86,7 +86,8 @@ public:
     virtual void OnStart() {}            // before the first per-frame step
     // Every frame while active, and after every object's per-frame step. A kind
     // that leaves one of them out is not asked again: the frame loop learns it
-    // from the first call, so an override never calls these base versions.
+    // from the first call of the base version. An override calls that only to
+    // say it has no work in any later frame either.
     virtual void OnUpdate();
     virtual void OnLateUpdate();
     virtual void OnDestroyed() {}        // when the object is removed at the end of a frame

@@ -14,16 +14,22 @@
 class OnPause : public engine::Behaviour {
 public:
     void OnUpdate() override {
-        if (!paused) update();
+        if (paused) return;
+        update();
+        // A kind without per-frame work of its own has none in any frame.
+        if (noUpdate_) engine::Behaviour::OnUpdate();
     }
     bool OnMessage(std::string_view name) override;
-    virtual void update() {}
+    virtual void update() { noUpdate_ = true; }
     void OnPauseGame() { paused = true; }
     void OnResumeGame() { paused = false; }
     bool isPaused() const { return paused; }
 
 protected:
     bool paused = false;
+
+private:
+    bool noUpdate_ = false;
 };
 
 // Who is dragging what. Static state for the whole run.

@@ -46,6 +46,7 @@ std::uint32_t g_nextWorldId = 1;
 
 World* World::FromId(std::uint32_t id) {
     if (id == 0) return nullptr;
+    if (g_current && g_current->id_ == id) return g_current;  // nearly always
     for (World* w : LiveWorlds())
         if (w->id_ == id) return w;
     return nullptr;

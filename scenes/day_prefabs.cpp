@@ -134,6 +134,13 @@ engine::TemplateRef LostDayTemplate() {
     return t;
 }
 
+engine::TemplateRef PausedTemplate() {
+    static const engine::TemplateRef t = engine::MakeTemplate("Paused", [](GameObject& root) {
+        Board(root, "ui/pause_board.svg", "Paused");
+    });
+    return t;
+}
+
 engine::ButtonStyle Style(const char* art, const char* name) {
     return engine::ButtonStyle::FromMaterial(*PictureMaterial(art), name);
 }
@@ -146,6 +153,7 @@ void BuildMenu(World& world) {
     menu->StartLevelPref = StartCardTemplate();
     menu->StarsPref = WonDayTemplate();
     menu->GameOverMenuPref = LostDayTemplate();
+    menu->PauseBoardPref = PausedTemplate();
     menu->PCButtonStyle = Style("ui/button_pause.svg", "Pause");
     menu->ButtonBasketStyle = Style("ui/button_shop.svg", "Shop");
     menu->ButtonMenuStyle = Style("ui/button_menu.svg", "Menu");

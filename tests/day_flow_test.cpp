@@ -102,9 +102,11 @@ TEST(DayFlow, PauseStopsTheStandAndPlayResumesItWhereItWas) {
     day.Tap(*rolls);
     EXPECT_EQ(ItemIn(rolls->FindChild("Point1")), nullptr) << "a tray does not answer while paused";
     EXPECT_TRUE(day.Drawn(Action::Menu) && day.Drawn(Action::Play) && day.Drawn(Action::Retry));
+    EXPECT_NE(day.world.FindByName("Paused"), nullptr) << "the buttons stand on a board";
 
     ASSERT_TRUE(day.PressButton(Action::Play));
     EXPECT_FALSE(day.Menu()->isShowLevelMenu);
+    EXPECT_EQ(day.world.FindByName("Paused"), nullptr) << "the board goes with the dimming";
     EXPECT_EQ(day.world.clock().timeScale, 1);
     day.Seconds(1);
     EXPECT_GT(clock->currentTime, paused);

@@ -26,7 +26,8 @@ bool SameDrawing(const engine::DrawList& a, const engine::DrawList& b) {
     for (std::size_t i = 0; i < a.commands.size(); ++i) {
         const engine::DrawCommand &x = a.commands[i], &y = b.commands[i];
         if (x.texture != y.texture || !(x.color == y.color) || x.firstVertex != y.firstVertex ||
-            x.vertexCount != y.vertexCount || x.firstIndex != y.firstIndex || x.indexCount != y.indexCount)
+            x.vertexCount != y.vertexCount || x.firstIndex != y.firstIndex || x.indexCount != y.indexCount ||
+            x.clipped != y.clipped || (x.clipped && !(x.clip == y.clip)))
             return false;
     }
     static_assert(sizeof(engine::DrawVertex) == 4 * sizeof(float), "vertices compared as bytes have no padding");

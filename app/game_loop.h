@@ -99,7 +99,6 @@ private:
     engine::Platform& platform_;
     LoopSettings settings_;
     std::function<double()> wallClock_;
-    double wallStart_ = 0;
     double lastWall_ = 0;
     bool wallStarted_ = false;
 

@@ -71,8 +71,12 @@ ReadResult Storage::ReadFile(const std::string& path, std::size_t maxBytes) {
 
 bool Storage::ReplaceFile(const std::string& path, std::string_view data, std::string* error) {
     std::string why;
-    if (Files().ReplaceAtomically(path, data, storage().faultHook, why)) return true;
-    Log::Warning("Could not save " + path + ": " + why + "; the previous file is unchanged");
+    FileSystem& files = Files();
+    const bool existed = files.Exists(path);
+    if (files.ReplaceAtomically(path, data, storage().faultHook, why)) return true;
+    // Say what is on disk now: the old file as it was, or still no file.
+    Log::Warning("Could not save " + path + ": " + why +
+                 (existed ? "; the previous file is unchanged" : "; there is still no such file"));
     if (error != nullptr) *error = why;
     return false;
 }

@@ -30,6 +30,14 @@ void DestroyTagged(engine::World& w, const char* tag) {
     if (engine::GameObject* o = w.FindWithTag(tag)) w.Destroy(o);
 }
 
+// Retry and Next: time runs again, and the run's settings object sets the
+// next day up; without one the menu stays as it is.
+GameSattings* PlayOnWith(engine::World& w) {
+    w.SetTimeScale(1);
+    engine::GameObject* o = w.FindWithTag("GameSattings");
+    return o ? o->GetComponent<GameSattings>() : nullptr;
+}
+
 std::string Filled(const char* text, int value) {
     std::string s = text;
     const std::size_t at = s.find("{0}");
@@ -219,9 +227,7 @@ void GameMenu::GoToMainMenu() {
 
 void GameMenu::ReTryLevel() {
     if (Refuse("Retry")) return;
-    world().SetTimeScale(1);
-    engine::GameObject* o = world().FindWithTag("GameSattings");
-    auto* settings = o ? o->GetComponent<GameSattings>() : nullptr;
+    GameSattings* settings = PlayOnWith(world());
     if (!settings) return;
     ShowLoading();
     GameSattings::SetLevel(GameSattings::Level());
@@ -232,9 +238,7 @@ void GameMenu::ReTryLevel() {
 
 void GameMenu::NextLevel() {
     if (Refuse("Next")) return;
-    world().SetTimeScale(1);
-    engine::GameObject* o = world().FindWithTag("GameSattings");
-    auto* settings = o ? o->GetComponent<GameSattings>() : nullptr;
+    GameSattings* settings = PlayOnWith(world());
     if (!settings) return;
     const int level = GameSattings::Level();
     if (level >= kLastLevel) {

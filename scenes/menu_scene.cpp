@@ -104,13 +104,7 @@ void LevelTile(World& world, int level, char state, bool next) {
 
 void BuildMenuScene(World& world) {
     world.BeginBuild();
-    GameObject* cam = world.CreateObject("Main Camera");
-    cam->tag = "MainCamera";
-    cam->localPosition = {0, 0, layout::kCameraZ};
-    auto* camera = cam->AddComponent<engine::Camera>();
-    camera->isMain = true;
-    camera->orthographicSize = layout::kDesignHeight / 2;
-    camera->background = layout::kSkyDesert;
+    GameObject* cam = &MakeMainCamera(world).gameObject();
     cam->AddComponent<FitDesignWidth>()->backdrop =
         Picture(world, nullptr, "Location", "locations/desert.svg", layout::kBackdrop, layout::kBackdropScale)->ref();
 

@@ -8,11 +8,13 @@
 #include "core/game_sattings.h"
 #include "core/services.h"
 #include "engine/log.h"
+#include "engine/render.h"
 #include "engine/world.h"
 #include "presentation/pictures.h"
 #include "presentation/text_hooks.h"
 #include "scenes/day_prefabs.h"
 #include "scenes/menu_scene.h"
+#include "scenes/stand_layout.h"
 #include "scenes/test2d.h"
 
 namespace scenes {
@@ -56,6 +58,17 @@ void InstallGameServices() {
             button->ChackState();
         }
     };
+}
+
+engine::Camera& MakeMainCamera(engine::World& world) {
+    engine::GameObject* cam = world.CreateObject("Main Camera");
+    cam->tag = "MainCamera";
+    cam->localPosition = {0, 0, layout::kCameraZ};
+    auto* camera = cam->AddComponent<engine::Camera>();
+    camera->isMain = true;
+    camera->orthographicSize = layout::kDesignHeight / 2;
+    camera->background = layout::kSkyDesert;
+    return *camera;
 }
 
 void RegisterGameScenes(engine::World& world) {

@@ -3,6 +3,7 @@
 #pragma once
 
 namespace engine {
+class Camera;
 class World;
 }
 
@@ -15,6 +16,11 @@ inline constexpr const char* kGameplay = "test2d";
 // the trash can's charge text, the sound switch's placement). The one place
 // the services are installed; RegisterGameScenes calls it.
 void InstallGameServices();
+
+// The scene's main camera (tag "MainCamera", at the stand's camera depth,
+// showing the design height, over the first island's sky); each scene adds
+// what it needs beside it.
+engine::Camera& MakeMainCamera(engine::World& world);
 
 // Installs the services and registers every scene of the game with the world.
 void RegisterGameScenes(engine::World& world);

@@ -95,16 +95,11 @@ public:
 };
 
 void BuildCamera(World& world) {
-    GameObject* cam = world.CreateObject("Main Camera");
-    cam->tag = "MainCamera";
-    cam->localPosition = {0, 0, layout::kCameraZ};
-    auto* camera = cam->AddComponent<engine::Camera>();
-    camera->isMain = true;
     // The first scene's camera is rescaled to one unit per pixel and then zoomed
     // by the layout; a later scene's camera starts from the design size.
-    camera->orthographicSize = layout::kDesignHeight / 2;
+    engine::Camera* camera = &MakeMainCamera(world);
+    GameObject* cam = &camera->gameObject();
     camera->nearClip = layout::kCameraNearClip;
-    camera->background = layout::kSkyDesert;
     cam->AddComponent<LocationSky>();
     cam->AddComponent<Ortho2dCamera>();
     auto* fit = cam->AddComponent<CameraSetPosition>();

@@ -117,6 +117,11 @@ TEST(DayFlow, RetryReloadsTheSameLevelInAFreshScene) {
     ASSERT_TRUE(day.PressButton(Action::Pause));
     ASSERT_TRUE(day.PressButton(Action::Retry));
     EXPECT_EQ(day.world.clock().timeScale, 1);
+    const engine::Camera* camera = day.world.mainCamera();
+    const engine::Vec3 middle = camera->ScreenPointToRayOrigin({640, 360});
+    const engine::Vec3 loading = day.world.FindByName("Loading")->position();
+    EXPECT_EQ(loading.x, middle.x) << "the loading label comes to the middle of the screen";
+    EXPECT_EQ(loading.y, middle.y);
     EXPECT_FALSE(day.Drawn(Action::Menu)) << "once the next scene is chosen the menu draws nothing";
     day.Frames(2);
     EXPECT_FALSE(oldClock) << "the old scene is gone";
@@ -194,6 +199,19 @@ TEST(DayFlow, NextContinuesInAFreshSceneOrGoesBackToTheMapAfterTheTenthLevels) {
         EXPECT_EQ(day.world.ActiveScene(), c.scene);
         EXPECT_EQ(GameSattings::MenuState, c.state);
     }
+}
+
+TEST(DayFlow, NextBringsBackTheEquipmentTheLastLevelDidNotUse) {
+    Day day(1);  // plain hot dogs: no ketchup
+    ASSERT_EQ(day.world.FindWithTag("Ketchup"), nullptr);
+    day.Start();
+    day.EndDay(GameSattings::LevelData().LevelSalesGoal());
+    ASSERT_TRUE(day.PressButton(Action::Next));
+    day.Frames(2);
+    EXPECT_EQ(GameSattings::Level(), 2);
+    EXPECT_NE(day.world.FindWithTag("Ketchup"), nullptr) << "level 2 has its ketchup bottle";
+    ASSERT_NE(day.world.FindWithTag("Watch"), nullptr);
+    EXPECT_LT(day.world.FindWithTag("Watch")->GetComponent<Watch>()->currentTime, 0.1f) << "a new day";
 }
 
 TEST(DayFlow, MenuGoesToTheMapWhereAnOpenLevelStartsTheGame) {
@@ -392,6 +410,56 @@ TEST(DayFlow, TheBackKeyOpensAndClosesThePauseMenuButNotADayEndScreen) {
     ASSERT_EQ(day.Menu()->menuTyte, MenuType::GameOverMenu);
     day.world.Broadcast("OnBack");
     EXPECT_TRUE(day.Menu()->isShowLevelMenu) << "the day is over; only its buttons lead on";
+}
+
+TEST(StartCard, AStartCardWithoutItsTextsSaysSoAndStaysUntilTheDayStarts) {
+    struct Case {
+        const char* what;
+        bool texts, labels;
+        int bugs, cardBugs;
+    };
+    for (const Case c : {Case{"no StartLevel", false, false, 0, 1}, Case{"no labels", true, false, 2, 0}}) {
+        SCOPED_TRACE(c.what);
+        ScopedDataDir data;
+        engine::World world;
+        engine::Log::Clear();
+        world.CreateObject("Camera")->AddComponent<engine::Camera>();
+        auto* menu = world.CreateObject("Menu")->AddComponent<GameMenu>();
+        menu->Fon = engine::MakeTemplate("Fon", nullptr);
+        const bool texts = c.texts;
+        menu->StartLevelPref = engine::MakeTemplate("Card", [texts](engine::GameObject& root) {
+            if (texts) root.AddComponent<StartLevel>();
+        });
+        menu->StartLevel();
+        int bugs = 0, cardBugs = 0;
+        for (const auto& e : engine::Log::Entries()) {
+            bugs += e.text == "BUG!!" ? 1 : 0;
+            cardBugs += e.text == "BUG!!!!" ? 1 : 0;
+        }
+        EXPECT_EQ(bugs, c.bugs);
+        EXPECT_EQ(cardBugs, c.cardBugs);
+        EXPECT_TRUE(menu->isShowStartInfo);
+        EXPECT_TRUE(menu->isShowFon);
+        ASSERT_TRUE(menu->_StartLevelGO);
+        menu->OnStartGame();
+        world.Step(0);
+        EXPECT_FALSE(menu->_StartLevelGO) << "the day's start takes the card away";
+        EXPECT_FALSE(menu->isShowFon);
+    }
+}
+
+TEST(InLevelMenu, RetryAndNextWithoutTheSettingsObjectOnlyLetTimeRunAgain) {
+    for (const Action a : {Action::Retry, Action::Next}) {
+        ScopedDataDir data;
+        engine::World world;
+        auto* menu = world.CreateObject("Menu")->AddComponent<GameMenu>();
+        menu->Show(MenuType::NextLevelMenu);
+        world.SetTimeScale(0);
+        menu->Press(a);
+        EXPECT_EQ(world.clock().timeScale, 1);
+        EXPECT_EQ(menu->_loadLevel, Levels::none);
+        EXPECT_EQ(menu->ButtonsFor(1280, 720).count, 3u) << "the menu stays usable";
+    }
 }
 
 }  // namespace

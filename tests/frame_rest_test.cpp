@@ -38,6 +38,8 @@ TEST(FrameRest, AStillSceneIsPresentedOnceAndEveryChangeAgain) {
         {"the camera moved", [](TestWorld& t, engine::MeshRenderer&) { t.cameraObject->localPosition.y += 1; }},
         {"the screen resized", [](TestWorld& t, engine::MeshRenderer&) { t.world.SetScreenSize(1000, 720); }},
         {"a new object", [](TestWorld& t, engine::MeshRenderer&) { Quad(t, "new", {20, 0, 1}); }},
+        {"clipped to a scroll view's window",
+         [](TestWorld&, engine::MeshRenderer& r) { r.gameObject().AddComponent<engine::ClipArea>()->size = {4, 4}; }},
     };
     for (const Case& c : cases) {
         TestWorld t;

@@ -108,9 +108,17 @@ TEST_F(StorageTest, AFailingStepLeavesTheOldFileAndNoTemporaryFile) {
         EXPECT_FALSE(Storage::ReplaceFile(path, "new contents that never arrive", &error));
         EXPECT_FALSE(error.empty());
         EXPECT_TRUE(engine::Log::Contains(LogLevel::Warning, path));
+        EXPECT_TRUE(engine::Log::Contains(LogLevel::Warning, "the previous file is unchanged"));
         EXPECT_EQ(ReadAll(path), "old contents");
         EXPECT_EQ(Files(), std::vector<std::string>{"save.txt"});
     }
+
+    // A first save that fails says that there is still no file, not that an old one was kept.
+    engine::Log::Clear();
+    Storage::SetFaultHook([](WriteStep step, const std::string&) { return step == WriteStep::Rename; });
+    EXPECT_FALSE(Storage::ReplaceFile(dir + "/first.txt", "never arrives"));
+    EXPECT_TRUE(engine::Log::Contains(LogLevel::Warning, "there is still no such file"));
+    EXPECT_FALSE(engine::Log::Contains(LogLevel::Warning, "unchanged"));
 
     Storage::SetFaultHook(nullptr);
     EXPECT_TRUE(Storage::ReplaceFile(path, "new contents"));

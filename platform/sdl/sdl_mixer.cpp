@@ -39,6 +39,9 @@ bool SdlMixer::Open() {
 }
 
 void SdlMixer::StartLoader() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A browser build without threads decodes each sound when first played.
+#else
     std::vector<std::string> files;
     std::error_code ec;
     for (const auto& e : std::filesystem::directory_iterator(Assets::Path("sounds"), ec))
@@ -77,6 +80,7 @@ void SdlMixer::StartLoaderThread(std::vector<std::string> files) {
         loaderRunning_ = false;
         loadDone_.notify_all();
     });
+#endif
 }
 
 void SdlMixer::StopLoader() {

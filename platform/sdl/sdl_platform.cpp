@@ -715,7 +715,8 @@ namespace {
 // colour and every vertex), whatever the objects are called.
 bool SameCommand(const DrawList& a, const DrawList& b, std::uint32_t c, const CameraView& va, const CameraView& vb) {
     const DrawCommand &x = a.commands[c], &y = b.commands[c];
-    if (x.texture != y.texture || !(x.color == y.color) || x.vertexCount != y.vertexCount || x.indexCount != y.indexCount)
+    if (x.texture != y.texture || !(x.color == y.color) || x.vertexCount != y.vertexCount || x.indexCount != y.indexCount ||
+        x.clipped != y.clipped || (x.clipped && !(x.clip == y.clip)))
         return false;
     if (!(va.position == vb.position) || va.orthographicSize != vb.orthographicSize || !(va.background == vb.background))
         return false;

@@ -16,6 +16,7 @@
 #include "levelflow/game_menu.h"
 #include "levelflow/watch.h"
 #include "presentation/font_my.h"
+#include "presentation/pictures.h"
 #include "progress/account_controller.h"
 #include "scene_driver.h"
 
@@ -208,6 +209,35 @@ TEST(CustomersScene, MoneyInFrontOfADrinkIsCollectedByATapAndTheDayCanEnd) {
 
     game.Seconds(4.2f);
     EXPECT_TRUE(GameMenu::Instance->isShowLevelMenu) << "the day is over";
+}
+
+// The like counter is a dark number beside a heart, over the sky; the lava
+// island's sky is dark, so both sit on a light plate that moves with the board.
+TEST(CustomersScene, TheLikeCounterSitsOnItsOwnPlateOnEveryIsland) {
+    for (int level : {1, 11, 21, 31, 41, 51}) {
+        SCOPED_TRACE(level);
+        SceneDriver game(level);
+        engine::World& w = game.world;
+        engine::GameObject* badge = w.FindByName("LikeBadge");
+        engine::GameObject* likes = w.FindWithTag("Likes");
+        engine::GameObject* heart = w.FindWithTag("menuLike");
+        ASSERT_TRUE(badge && likes && heart);
+        EXPECT_EQ(badge->parent(), w.FindWithTag("Tablo")) << "it moves with the board";
+        EXPECT_EQ(likes->parent(), badge->parent());
+        const engine::Vec2 size = PictureSize("ui/like_badge.svg");
+        const engine::Vec3 c = badge->position();
+        auto onPlate = [&](engine::Vec3 p, float halfWidth) {
+            return p.x - halfWidth >= c.x - size.x / 2 && p.x + halfWidth <= c.x + size.x / 2 &&
+                   std::abs(p.y - c.y) < size.y / 2;
+        };
+        FontMy* label = likes->GetComponent<FontMy>();
+        ASSERT_FALSE(label->RegList.empty());
+        EXPECT_TRUE(onPlate(label->RegList.front()->position(), 10)) << "the first digit";
+        EXPECT_TRUE(onPlate(label->RegList[1]->position(), 10)) << "room for a second digit";
+        EXPECT_TRUE(onPlate(heart->position(), PictureSize("ui/glyph_like.svg").x / 2)) << "the heart";
+        EXPECT_GT(c.z, likes->position().z) << "behind the number";
+        EXPECT_GT(c.z, heart->position().z) << "behind the heart";
+    }
 }
 
 }  // namespace

@@ -81,6 +81,9 @@ inline constexpr Vec3 kFryer{290, -122, kEquipmentZ};
 inline constexpr Vec3 kTrash{425, -118, kEquipmentZ};
 inline constexpr float kTrashScale = 0.75f;
 inline constexpr int kChargeGlyphHeight = 34;
+// The charge text rises left of the can's middle: the can stands near the right
+// edge, and the text doubles its width as it rises.
+inline constexpr float kChargeTextDX = -35;
 inline constexpr engine::Color kChargeTextColor{0.92f, 0.2f, 0.16f, 1};
 
 // Front row: where food is put together and fries wait.

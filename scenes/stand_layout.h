@@ -64,7 +64,8 @@ inline constexpr Vec3 kDrinkPlaceA{295, kTrayRowY, kEquipmentZ};  // tea, banana
 inline constexpr Vec3 kDrinkPlaceB{410, kTrayRowY, kEquipmentZ};  // cola, candy
 
 // A drink stands on its tray, a little raised (its home, the tray object, is
-// this far above the tray picture), nearer than everything on the counter.
+// this far above the tray picture), nearer than everything on the counter but
+// the money customers leave, which lies in front so a tap always finds it.
 inline constexpr float kDrinkRise = 12;
 inline constexpr float kDrinkScale = 0.8f;
 inline constexpr float kDrinkZ = -21;

@@ -103,7 +103,10 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
     owned_.push_back(std::move(obj));
     order_.push_back(raw);
     ++generation_;
-    if (parent) raw->SetParent(parent, false);
+    if (parent) {
+        raw->layer = parent->layer;  // made under an object, it is drawn with it
+        raw->SetParent(parent, false);
+    }
     return raw;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/render.h"
 #include "engine/world.h"
 #include "levelflow/game_menu.h"
+#include "levelflow/menu_layer.h"
 #include "levelflow/results.h"
 #include "levelflow/watch.h"
 #include "presentation/font_my.h"
@@ -155,6 +156,7 @@ void BuildMenu(World& world) {
     // so the pause menu needs no second one.
 
     GameObject* loading = world.CreateObject("Loading");
+    loading->layer = levelflow::kMenuLayer;
     loading->localPosition = L::kLoadingAway;
     Label(*loading, "Text", {0, 0, -1}, "Loading...", L::kLoadingGlyphHeight, kRibbonText);
     menu->LoadingLabelGO = loading->ref();

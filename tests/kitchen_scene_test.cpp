@@ -180,3 +180,51 @@ TEST(KitchenScene, ADrinkComesBackToWhereItStood) {
 }
 
 }  // namespace
+
+namespace {
+
+// The colours of the parts a food item lights up while it would take a drop.
+std::vector<engine::Color> HighlightColours(const engine::GameObject& item) {
+    std::vector<engine::Color> colours;
+    for (const engine::GameObject* part : item.children())
+        if (part->tag == "Selected")
+            if (auto* r = part->GetComponent<engine::MeshRenderer>(); r && r->sharedMaterial())
+                colours.push_back(r->sharedMaterial()->color);
+    return colours;
+}
+
+// A plate takes no sauce from the bottles. Letting a bottle go over it must
+// leave the plate as it was, and so must the pointer moving off it afterwards.
+TEST(KitchenScene, APlateIsNotLeftLitAfterASauceBottleIsLetGoOverIt) {
+    struct Case {
+        int level;
+        const char* bottle;
+    };
+    for (const Case c : {Case{11, "Ketchup"}, Case{41, "Ketchup"}, Case{41, "Gorchica"}}) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << ", " << c.bottle);
+        SceneDriver game(c.level);
+        engine::GameObject* plates = game.world.FindWithTag("DisheCollection");
+        engine::GameObject* sauce = game.world.FindWithTag(c.bottle);
+        ASSERT_TRUE(plates && sauce);
+        game.Tap(*plates);
+        engine::GameObject* plate = ItemIn(plates->FindChild("Point1"));
+        ASSERT_NE(plate, nullptr);
+        EXPECT_EQ(plate->tag, "Plate");
+        const std::vector<engine::Color> unlit = HighlightColours(*plate);
+        ASSERT_FALSE(unlit.empty());
+
+        for (int drag = 0; drag < 2; ++drag) {
+            game.Drag(*sauce, *plate);
+            EXPECT_EQ(HighlightColours(*plate), unlit) << "let go over the plate, drag " << drag;
+            EXPECT_FALSE(plate->GetComponent<Container>()->MouseEnter);
+        }
+        auto* dish = plate->GetComponent<Container>();
+        EXPECT_EQ(dish->GatStateKetchup(), -1);
+        EXPECT_EQ(dish->GatStateGorchica(), -1);
+        game.Pointer(engine::PointerEvent::Kind::Move, {640, 100});
+        game.Frames(2);
+        EXPECT_EQ(HighlightColours(*plate), unlit) << "pointer gone";
+    }
+}
+
+}  // namespace

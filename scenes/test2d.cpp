@@ -265,6 +265,7 @@ void BuildTools(World& world) {
     FloatingTextDef charge;
     charge.style.pixelHeight = layout::kChargeGlyphHeight;
     charge.style.color = layout::kChargeTextColor;
+    charge.offsetX = layout::kChargeTextDX;
     prefabs_tools::MakeTrash(world, layout::kTrash, layout::kTrashScale, FloatingTextTemplate(charge));
 
     const float bottleZ = layout::kBottleZ;

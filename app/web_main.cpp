@@ -11,6 +11,7 @@
 #include <SDL.h>
 #include <emscripten.h>
 
+#include <exception>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -61,9 +62,19 @@ void PageSize(int& w, int& h) {
     h = EM_ASM_INT({ return Math.max(1, Math.floor(window.innerHeight)); });
 }
 
+int Fail(const std::string& why);
+
 void Tick(void* arg) {
     WebGame& g = *static_cast<WebGame*>(arg);
-    if (!g.loop->Frame()) {
+    bool running = false;
+    try {
+        running = g.loop->Frame();
+    } catch (const std::exception& e) {
+        emscripten_cancel_main_loop();
+        Fail(std::string("the game stopped: ") + e.what());
+        return;
+    }
+    if (!running) {
         g.loop->Finish();
         emscripten_cancel_main_loop();
         Report("stopped", "the game ended");
@@ -94,7 +105,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void snack_web_page_hidden(int hidden) {
     if (hidden != 0) g_game->loop->Frame();
 }
 
-int main(int argc, char** argv) {
+static int StartGame(int argc, char** argv) {
     // The page passes the address's ?level=N as "--level N".
     app::ParseResult parsed = app::ParseOptions(argc - 1, argv + 1);
     if (!parsed.ok) std::cerr << "snackstand: " << parsed.error << "; starting level " << app::kFirstLevel << "\n";
@@ -145,4 +156,15 @@ int main(int argc, char** argv) {
     // main() from returning, so `game` and the stack stay as they are.
     emscripten_set_main_loop_arg(Tick, &game, 0, 1);
     return 0;
+}
+
+int main(int argc, char** argv) {
+    // What escapes the game is said on the page, not left as a bare number in
+    // the console. (emscripten_set_main_loop_arg leaves main() by throwing
+    // "unwind", which is no std::exception and passes through.)
+    try {
+        return StartGame(argc, argv);
+    } catch (const std::exception& e) {
+        return Fail(std::string("the game stopped: ") + e.what());
+    }
 }

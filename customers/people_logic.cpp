@@ -12,9 +12,14 @@
 #include "progress/account_controller.h"
 
 namespace {
-// Depth of a customer at the counter and of the money it leaves there.
+// Depth of a customer at the counter and of the money it leaves there. The
+// money lies in front of everything on the counter, the drinks on their trays
+// (at -21) included: the rightmost stop point is right before the left drink
+// place, and money under a milkshake could not be tapped, which would keep its
+// stop point taken for good. Customers' pictures (from -49 at the counter) and
+// what the player holds are nearer still.
 constexpr float kCounterZ = 11;
-constexpr float kMoneyZ = 9.9f;
+constexpr float kMoneyZ = -25;
 }  // namespace
 
 engine::MeshRenderer* PeopleLogic::FaceRenderer() const {

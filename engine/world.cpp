@@ -1,6 +1,7 @@
 #include "engine/world.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/log.h"
@@ -29,7 +30,10 @@ void World::MakeCurrent() { g_current = this; }
 
 World& CurrentWorld() {
     if (!g_current) {
-        Log::Error("No world is alive: game code ran outside a World (create one before using the game's objects)");
+        // The process ends here, so this goes to stderr even when the log's echo is off.
+        const char* why = "No world is alive: game code ran outside a World (create one before using the game's objects)";
+        Log::Error(why);
+        std::fprintf(stderr, "%s\n", why);
         std::abort();
     }
     return *g_current;
@@ -104,7 +108,10 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
     owned_.push_back(std::move(obj));
     order_.push_back(raw);
     ++generation_;
-    if (parent) raw->SetParent(parent, false);
+    if (parent) {
+        raw->layer = parent->layer;  // made under an object, it is drawn with it
+        raw->SetParent(parent, false);
+    }
     return raw;
 }
 

@@ -96,6 +96,11 @@ void FindContainer::OnPointerUp() {
 
     const bool placed = Offer(true);
     OnTouchEvents::CurrentComponetState = StatesContainer::None;
+    // Nothing is held any more, so no food item may stay lit up as if it would
+    // take it. A taker already went dark; one whose tags this object does not
+    // go into (a plate under a sauce bottle) is let go here. The trash can
+    // stays entered for the throw-away that follows.
+    if (dynamic_cast<Container*>(OnTouchEvents::BufferMouseExit())) OnTouchEvents::SetBufferMouseExit(nullptr);
 
     // An odd count starts the window at this release; an even one (a second
     // press inside the window, or a press held across the window's end) makes

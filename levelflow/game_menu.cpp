@@ -9,6 +9,7 @@
 #include "kitchen/change_color_obj.h"
 #include "kitchen/on_pause.h"
 #include "kitchen/prefabs_food.h"
+#include "levelflow/menu_layer.h"
 #include "levelflow/watch.h"
 #include "presentation/font_my.h"
 #include "presentation/screen_layout.h"
@@ -114,6 +115,7 @@ void GameMenu::PutDownHeldItem() {
 void GameMenu::ShowFon() {
     if (!Fon || isShowFon) return;
     engine::GameObject* o = world().Instantiate(Fon, {0, 0, CameraZ(world()) + kFonFromCamera});
+    levelflow::PutOnLayer(*o, levelflow::kMenuLayer);
     fonObj = o->ref();
     isShowFon = true;
 }
@@ -132,6 +134,7 @@ void GameMenu::StartLevel() {
     if (!StartLevelPref) return;
     if (engine::GameObject* old = _StartLevelGO.get()) world().Destroy(old);
     engine::GameObject* card = world().Instantiate(StartLevelPref, {0, 0, CameraZ(world()) + kCardFromCamera});
+    levelflow::PutOnLayer(*card, levelflow::kMenuLayer);
     _StartLevelGO = card->ref();
     auto* texts = card->GetComponent<::StartLevel>();
     if (!texts) {
@@ -155,20 +158,34 @@ void GameMenu::Show(MenuType type) {
     Pause();
     ShowFon();
     engine::World& w = world();
+    // A board stands with its middle line on the screen's middle, where the
+    // menu buttons begin.
+    auto board = [&w](const engine::TemplateRef& art) {
+        float y = 0;
+        if (engine::Camera* cam = w.mainCamera())
+            y = cam->ScreenPointToRayOrigin({0, static_cast<float>(w.screenHeight() / 2)}).y;
+        engine::GameObject* o = w.Instantiate(art, {0, y, CameraZ(w) + kScreenFromCamera});
+        levelflow::PutOnLayer(*o, levelflow::kMenuLayer);
+        return o;
+    };
     if (type == MenuType::GameOverMenu || type == MenuType::NextLevelMenu) {
         DestroyTagged(w, "Tablo");
         DestroyTagged(w, "Watch");
         const engine::TemplateRef& screen = type == MenuType::GameOverMenu ? GameOverMenuPref : StarsPref;
         if (screen) {
-            float y = 0;
-            if (engine::Camera* cam = w.mainCamera())
-                y = cam->ScreenPointToRayOrigin({0, static_cast<float>(w.screenHeight() / 2)}).y;
-            engine::GameObject* o = w.Instantiate(screen, {0, y, CameraZ(w) + kScreenFromCamera});
+            engine::GameObject* o = board(screen);
             if (type == MenuType::NextLevelMenu) StarsObj = o->ref();
         }
-    } else if (SoundBtnPref) {
-        engine::GameObject* sound = w.Instantiate(SoundBtnPref, {0, 0, 0});
-        if (engine::GameObject* fon = fonObj.get()) sound->SetParent(fon);
+    } else {
+        if (PauseBoardPref) {
+            engine::GameObject* o = board(PauseBoardPref);
+            if (engine::GameObject* fon = fonObj.get()) o->SetParent(fon);
+        }
+        if (SoundBtnPref) {
+            engine::GameObject* sound = w.Instantiate(SoundBtnPref, {0, 0, 0});
+            levelflow::PutOnLayer(*sound, levelflow::kMenuLayer);
+            if (engine::GameObject* fon = fonObj.get()) sound->SetParent(fon);
+        }
     }
 }
 

@@ -38,6 +38,8 @@ public:
     static inline int sizeButtonPause = 100;
     static inline int sizeButtonGame = 60;
     engine::TemplateRef SoundBtnPref;
+    // The board behind the pause menu's buttons; it goes with the backdrop.
+    engine::TemplateRef PauseBoardPref;
     bool isShowStartInfo = false;
     engine::TemplateRef ShopZiro, ShopPrefub;
     engine::ObjRef ShopGO;

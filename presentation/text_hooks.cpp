@@ -82,7 +82,12 @@ engine::TemplateRef FloatingTextTemplate(FloatingTextDef def) {
         label.setCenter = true;
         label.text.clear();
         label.columnCount = 12;
-        BuildFontMyLabel(root, label);
+        // The label is a child, kept centred on the root by its own layout, so
+        // the root's growing scale widens the text evenly to both sides.
+        engine::GameObject* text = root.world().CreateObject("Label", &root);
+        text->localPosition = {def.offsetX, 0, 0};
+        text->layer = root.layer;
+        BuildFontMyLabel(*text, label);
         auto* rise = root.AddComponent<ResizeText>();
         rise->timeLife = def.timeLife;
         rise->deltaY = def.deltaY;

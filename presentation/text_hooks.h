@@ -50,9 +50,12 @@ struct FloatingTextDef {
     float deltaY = 1;
     float endScale = 2;
     bool fadeOut = true;
+    // Where the text's middle is, along x from where the text is made; a text
+    // made near the right edge of the view is moved left so it grows on screen.
+    float offsetX = 0;
 };
-// The floating amount: a centred text-mode label that rises, grows, fades and
-// removes itself. Set its text with SetFloatingText after instantiating it.
+// The floating amount: a centred text-mode label that rises, grows about its
+// middle, fades and removes itself. Set its text with SetFloatingText after instantiating it.
 engine::TemplateRef FloatingTextTemplate(FloatingTextDef def = {});
 // Sets the text of the FontMy in `root`'s tree (laid out at once if the label
 // has already started, else on its first frame). False when there is none.

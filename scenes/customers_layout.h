@@ -52,6 +52,9 @@ inline constexpr float kJumpHeight = 12;
 inline constexpr float kLikeCounterDX = -245;
 inline constexpr float kLikeIconDX = -40;
 inline constexpr int kLikeGlyphHeight = 30;
+// The plate behind both, a little further back than they are.
+inline constexpr float kLikeBadgeDX = -58;
+inline constexpr float kLikeBadgeDZ = 0.5f;
 inline constexpr engine::Color kLikeTextColor{0x4a / 255.0f, 0x2a / 255.0f, 0x18 / 255.0f, 1};  // the art's outline brown
 
 // The floating amount over collected money.

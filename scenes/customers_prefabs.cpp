@@ -36,6 +36,7 @@ constexpr const char* kBubbleArt = "bubble/bubble.svg";
 constexpr const char* kMoneyArt = "kitchen/money.svg";
 constexpr const char* kLikeArt = "kitchen/like_token.svg";
 constexpr const char* kLikeIconArt = "ui/glyph_like.svg";
+constexpr const char* kLikeBadgeArt = "ui/like_badge.svg";
 
 // A sound of the customers, or the kitchen's stand-in while it is not there yet.
 engine::ClipRef Sound(const char* name, const char* file, const char* standIn) {
@@ -236,6 +237,8 @@ void BuildCustomers(World& world) {
     // The like counter beside the takings board, moving with it.
     GameObject* board = world.FindWithTag("Tablo");
     const Vec3 at = layout::kBoard + Vec3{cl::kLikeCounterDX, layout::kBoardDrop + layout::kBoardLabelY, -1};
+    // A light plate behind the number and the heart: the sky behind them is dark on some islands.
+    GameObject* badge = Picture(world, nullptr, "LikeBadge", kLikeBadgeArt, at + Vec3{cl::kLikeBadgeDX, 0, cl::kLikeBadgeDZ});
     GameObject* icon = Picture(world, nullptr, "menuLike", kLikeIconArt, at + Vec3{cl::kLikeIconDX, 0, 0});
     icon->tag = "menuLike";
     FontMyLabelDef likes;
@@ -248,7 +251,10 @@ void BuildCustomers(World& world) {
     likes.text = "0";
     likes.isLiked = true;  // counts up and pulses with each like
     CreateFontMyLabel(world, likes, board);
-    if (board) icon->SetParent(board, true);
+    if (board) {
+        badge->SetParent(board, true);
+        icon->SetParent(board, true);
+    }
 }
 
 }  // namespace scenes

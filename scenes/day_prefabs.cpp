@@ -11,6 +11,7 @@
 #include "engine/render.h"
 #include "engine/world.h"
 #include "levelflow/game_menu.h"
+#include "levelflow/menu_layer.h"
 #include "levelflow/results.h"
 #include "levelflow/watch.h"
 #include "presentation/font_my.h"
@@ -133,6 +134,13 @@ engine::TemplateRef LostDayTemplate() {
     return t;
 }
 
+engine::TemplateRef PausedTemplate() {
+    static const engine::TemplateRef t = engine::MakeTemplate("Paused", [](GameObject& root) {
+        Board(root, "ui/pause_board.svg", "Paused");
+    });
+    return t;
+}
+
 engine::ButtonStyle Style(const char* art, const char* name) {
     return engine::ButtonStyle::FromMaterial(*PictureMaterial(art), name);
 }
@@ -145,6 +153,7 @@ void BuildMenu(World& world) {
     menu->StartLevelPref = StartCardTemplate();
     menu->StarsPref = WonDayTemplate();
     menu->GameOverMenuPref = LostDayTemplate();
+    menu->PauseBoardPref = PausedTemplate();
     menu->PCButtonStyle = Style("ui/button_pause.svg", "Pause");
     menu->ButtonBasketStyle = Style("ui/button_shop.svg", "Shop");
     menu->ButtonMenuStyle = Style("ui/button_menu.svg", "Menu");
@@ -155,6 +164,7 @@ void BuildMenu(World& world) {
     // so the pause menu needs no second one.
 
     GameObject* loading = world.CreateObject("Loading");
+    loading->layer = levelflow::kMenuLayer;
     loading->localPosition = L::kLoadingAway;
     Label(*loading, "Text", {0, 0, -1}, "Loading...", L::kLoadingGlyphHeight, kRibbonText);
     menu->LoadingLabelGO = loading->ref();

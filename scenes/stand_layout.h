@@ -64,7 +64,8 @@ inline constexpr Vec3 kDrinkPlaceA{295, kTrayRowY, kEquipmentZ};  // tea, banana
 inline constexpr Vec3 kDrinkPlaceB{410, kTrayRowY, kEquipmentZ};  // cola, candy
 
 // A drink stands on its tray, a little raised (its home, the tray object, is
-// this far above the tray picture), nearer than everything on the counter.
+// this far above the tray picture), nearer than everything on the counter but
+// the money customers leave, which lies in front so a tap always finds it.
 inline constexpr float kDrinkRise = 12;
 inline constexpr float kDrinkScale = 0.8f;
 inline constexpr float kDrinkZ = -21;
@@ -81,6 +82,9 @@ inline constexpr Vec3 kFryer{290, -122, kEquipmentZ};
 inline constexpr Vec3 kTrash{425, -118, kEquipmentZ};
 inline constexpr float kTrashScale = 0.75f;
 inline constexpr int kChargeGlyphHeight = 34;
+// The charge text rises left of the can's middle: the can stands near the right
+// edge, and the text doubles its width as it rises.
+inline constexpr float kChargeTextDX = -35;
 inline constexpr engine::Color kChargeTextColor{0.92f, 0.2f, 0.16f, 1};
 
 // Front row: where food is put together and fries wait.

@@ -14,6 +14,7 @@
 #include "kitchen/prefabs_food.h"
 #include "kitchen/prefabs_tools.h"
 #include "kitchen/trash.h"
+#include "levelflow/menu_layer.h"
 #include "presentation/font_my.h"
 #include "presentation/pictures.h"
 #include "presentation/sample_sprite.h"
@@ -94,6 +95,43 @@ public:
     }
 };
 
+// Draws the menus' layer after the stand's camera, from the same place and
+// with the same view: it hangs under the stand's camera and takes its size
+// and depth range after every frame's layout.
+class MenuCamera : public engine::Behaviour {
+public:
+    void OnStart() override { Follow(); }
+    void OnLateUpdate() override { Follow(); }
+
+private:
+    void Follow() {
+        engine::GameObject* parent = gameObject().parent();
+        auto* stand = parent ? parent->GetComponent<engine::Camera>() : nullptr;
+        auto* own = gameObject().GetComponent<engine::Camera>();
+        if (!stand || !own) return;
+        own->orthographicSize = stand->orthographicSize;
+        own->nearClip = stand->nearClip;
+        own->farClip = stand->farClip;
+    }
+};
+
+void BuildMenuCamera(engine::Camera& stand) {
+    constexpr std::uint32_t kMenus = 1u << levelflow::kMenuLayer;
+    stand.cullingMask &= ~kMenus;
+    stand.eventMask &= ~kMenus;
+    GameObject* o = stand.world().CreateObject("Menu Camera", &stand.gameObject());
+    o->localPosition = {0, 0, 0};
+    auto* menus = o->AddComponent<engine::Camera>();
+    menus->isMain = false;
+    menus->depth = stand.depth + 1;
+    menus->cullingMask = kMenus;
+    menus->eventMask = kMenus;
+    menus->orthographicSize = stand.orthographicSize;
+    menus->nearClip = stand.nearClip;
+    menus->farClip = stand.farClip;
+    o->AddComponent<MenuCamera>();
+}
+
 void BuildCamera(World& world) {
     // The first scene's camera is rescaled to one unit per pixel and then zoomed
     // by the layout; a later scene's camera starts from the design size.
@@ -111,6 +149,7 @@ void BuildCamera(World& world) {
     fit->X1 = point("X1", layout::kX1);
     fit->X2 = point("X2", layout::kX2);
     fit->PointYPref = point("PointYPref", layout::kPointYPref);
+    BuildMenuCamera(*camera);
 }
 
 void BuildStand(World& world) {
@@ -226,6 +265,7 @@ void BuildTools(World& world) {
     FloatingTextDef charge;
     charge.style.pixelHeight = layout::kChargeGlyphHeight;
     charge.style.color = layout::kChargeTextColor;
+    charge.offsetX = layout::kChargeTextDX;
     prefabs_tools::MakeTrash(world, layout::kTrash, layout::kTrashScale, FloatingTextTemplate(charge));
 
     const float bottleZ = layout::kBottleZ;
@@ -243,6 +283,8 @@ void BuildSound(World& world) {
     music->AddComponent<Audio>()->Source = source;
 
     GameObject* button = world.CreateObject("SoundSwitch");
+    // Usable in the pause menu too: it is drawn with the menus, over the dimming.
+    button->layer = levelflow::kMenuLayer;
     button->AddComponent<engine::MeshFilter>();
     button->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(PictureMaterial("ui/sound_music_and_sound.svg"));
     button->AddComponent<SampleSprite>()->zero = {0.5f, 0};  // stands on the bottom edge of the screen

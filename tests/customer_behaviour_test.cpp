@@ -298,7 +298,7 @@ TEST_F(PeopleTest, APaidCustomerLeavesItsMoneyAndKeepsItsPlaceUntilCollected) {
     EXPECT_EQ(raised, 1);
     engine::GameObject* left = tw.world.FindByName("Money");
     ASSERT_NE(left, nullptr);
-    EXPECT_EQ(left->position(), (engine::Vec3{0, 0, 9.9f}));
+    EXPECT_EQ(left->position(), (engine::Vec3{0, 0, -25}));
     auto* generator = left->GetComponent<MoneyGenerator>();
     EXPECT_EQ(generator->pointStopInfo.get(), p->pointStopInfo.get());
     EXPECT_EQ(generator->TextInfo, "+" + std::to_string(generator->money) + "$");

@@ -13,7 +13,10 @@
 #include "kitchen/container.h"
 #include "kitchen/point_info.h"
 #include "kitchen/selected_item.h"
+#include "levelflow/game_menu.h"
+#include "levelflow/watch.h"
 #include "presentation/font_my.h"
+#include "presentation/pictures.h"
 #include "progress/account_controller.h"
 #include "scene_driver.h"
 
@@ -145,6 +148,96 @@ TEST(CustomersScene, TheSameSeedBringsTheSameCustomersAndOrders) {
     EXPECT_FALSE(first.empty());
     EXPECT_EQ(day(11), first);
     EXPECT_NE(day(12), first);
+}
+
+// On the levels with a drink on the left drink place, the rightmost stop point
+// is right in front of it: the money left there must take the tap, not the
+// drink, or the stop point stays taken and the day never ends.
+TEST(CustomersScene, MoneyInFrontOfADrinkIsCollectedByATapAndTheDayCanEnd) {
+    SeededDay seeded(7);
+    SceneDriver game(7);
+    engine::World& w = game.world;
+    engine::GameObject* rightmost = nullptr;
+    for (engine::GameObject* o : w.FindObjectsWithTag("PointStop"))
+        if (!rightmost || o->position().x > rightmost->position().x) rightmost = o;
+    ASSERT_NE(rightmost, nullptr);
+    // Every other stop point taken: the next customer has to come to the rightmost one.
+    std::vector<PointStopInfo*> others;
+    for (engine::GameObject* o : w.FindObjectsWithTag("PointStop"))
+        if (o != rightmost) others.push_back(o->GetComponent<PointStopInfo>());
+    for (PointStopInfo* info : others) info->isLoced = true;
+
+    PeopleLogic* customer = nullptr;
+    for (int s = 0; s < 60 && !customer; ++s) {
+        game.Seconds(1);
+        customer = WaitingCustomer(w);
+    }
+    ASSERT_NE(customer, nullptr);
+    ASSERT_EQ(customer->pointStopInfo.get(), rightmost->GetComponent<PointStopInfo>());
+    customer->currentState = StatePeople::MoneyBack;  // served in full
+    game.Frames(1);
+    engine::GameObject* money = w.FindWithTag("Money");
+    ASSERT_NE(money, nullptr);
+    EXPECT_EQ(money->position().x, rightmost->position().x);
+
+    engine::GameObject* tray = w.FindWithTag("Banans");
+    engine::GameObject* drink = tray ? tray->FindChild("Drink") : nullptr;
+    ASSERT_NE(drink, nullptr) << "level 7 sells banana milkshakes";
+    const engine::Vec3 drinkHome = drink->position();
+    const engine::Vec2 at = game.ScreenOf(*money);
+    ASSERT_TRUE(drink->GetComponent<engine::Collider>()->WorldRect().Contains({money->position().x, money->position().y}))
+        << "the money's middle is over the milkshake";
+    EXPECT_EQ(w.HitTest(at), money) << "the money is in front";
+
+    // The day's time is up; the money still holds its stop point.
+    for (PointStopInfo* info : others) info->isLoced = false;
+    engine::GameObject* clockObject = w.FindWithTag("Watch");
+    ASSERT_NE(clockObject, nullptr);
+    Watch* clock = clockObject->GetComponent<Watch>();
+    clock->currentTime = static_cast<float>(clock->timeOut_sec);
+    game.Seconds(6);
+    ASSERT_NE(GameMenu::Instance.get(), nullptr);
+    EXPECT_FALSE(GameMenu::Instance->isShowLevelMenu) << "the money's stop point is still taken";
+
+    const int before = GameSattings::AccountController()->Mony();
+    const int amount = money->GetComponent<MoneyGenerator>()->money;
+    game.Tap(*money);
+    EXPECT_EQ(w.FindWithTag("Money"), nullptr) << "collected";
+    EXPECT_EQ(GameSattings::AccountController()->Mony(), before + amount);
+    EXPECT_FALSE(rightmost->GetComponent<PointStopInfo>()->isLoced);
+    EXPECT_EQ(drink->position(), drinkHome) << "the milkshake stayed on its tray";
+
+    game.Seconds(4.2f);
+    EXPECT_TRUE(GameMenu::Instance->isShowLevelMenu) << "the day is over";
+}
+
+// The like counter is a dark number beside a heart, over the sky; the lava
+// island's sky is dark, so both sit on a light plate that moves with the board.
+TEST(CustomersScene, TheLikeCounterSitsOnItsOwnPlateOnEveryIsland) {
+    for (int level : {1, 11, 21, 31, 41, 51}) {
+        SCOPED_TRACE(level);
+        SceneDriver game(level);
+        engine::World& w = game.world;
+        engine::GameObject* badge = w.FindByName("LikeBadge");
+        engine::GameObject* likes = w.FindWithTag("Likes");
+        engine::GameObject* heart = w.FindWithTag("menuLike");
+        ASSERT_TRUE(badge && likes && heart);
+        EXPECT_EQ(badge->parent(), w.FindWithTag("Tablo")) << "it moves with the board";
+        EXPECT_EQ(likes->parent(), badge->parent());
+        const engine::Vec2 size = PictureSize("ui/like_badge.svg");
+        const engine::Vec3 c = badge->position();
+        auto onPlate = [&](engine::Vec3 p, float halfWidth) {
+            return p.x - halfWidth >= c.x - size.x / 2 && p.x + halfWidth <= c.x + size.x / 2 &&
+                   std::abs(p.y - c.y) < size.y / 2;
+        };
+        FontMy* label = likes->GetComponent<FontMy>();
+        ASSERT_FALSE(label->RegList.empty());
+        EXPECT_TRUE(onPlate(label->RegList.front()->position(), 10)) << "the first digit";
+        EXPECT_TRUE(onPlate(label->RegList[1]->position(), 10)) << "room for a second digit";
+        EXPECT_TRUE(onPlate(heart->position(), PictureSize("ui/glyph_like.svg").x / 2)) << "the heart";
+        EXPECT_GT(c.z, likes->position().z) << "behind the number";
+        EXPECT_GT(c.z, heart->position().z) << "behind the heart";
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "core/services.h"
 #include "customers/generate_people.h"
 #include "engine/log.h"
+#include "engine/render.h"
 #include "kitchen/change_color_obj.h"
 #include "kitchen/on_pause.h"
 #include "kitchen/point_info.h"
@@ -101,9 +102,11 @@ TEST(DayFlow, PauseStopsTheStandAndPlayResumesItWhereItWas) {
     day.Tap(*rolls);
     EXPECT_EQ(ItemIn(rolls->FindChild("Point1")), nullptr) << "a tray does not answer while paused";
     EXPECT_TRUE(day.Drawn(Action::Menu) && day.Drawn(Action::Play) && day.Drawn(Action::Retry));
+    EXPECT_NE(day.world.FindByName("Paused"), nullptr) << "the buttons stand on a board";
 
     ASSERT_TRUE(day.PressButton(Action::Play));
     EXPECT_FALSE(day.Menu()->isShowLevelMenu);
+    EXPECT_EQ(day.world.FindByName("Paused"), nullptr) << "the board goes with the dimming";
     EXPECT_EQ(day.world.clock().timeScale, 1);
     day.Seconds(1);
     EXPECT_GT(clock->currentTime, paused);
@@ -313,6 +316,55 @@ TEST(DayFlow, WhatTheFingerHoldsWhenTheGamePausesIsPutBack) {
     EXPECT_EQ(ItemIn(slot), sausage);
     day.Drag(*sausage, *day.world.FindWithTag("RollsCollection"));
     EXPECT_NE(sausage->position().x, from.x + 200) << "and it can be picked up again";
+}
+
+// Smoke puffed out while a sausage is held floats at the camera's own depth,
+// nearer than anything else. The dimming and whatever a menu shows on it must
+// still be drawn over it: over the pause menu and over the day-end board.
+TEST(DayFlow, SmokeFromAHeldSausageIsDrawnUnderTheMenus) {
+    enum class Opens { PauseMenu, DayEnd };
+    for (const Opens opens : {Opens::PauseMenu, Opens::DayEnd}) {
+        SCOPED_TRACE(opens == Opens::PauseMenu ? "pause menu" : "day end");
+        Day day(2);
+        day.Start();
+        engine::GameObject* sausages = day.world.FindWithTag("SausagesCollection");
+        day.Tap(*sausages);
+        engine::GameObject* sausage = ItemIn(sausages->FindChild("Point1"));
+        ASSERT_NE(sausage, nullptr);
+        day.Seconds(16);  // smoking, puffs lasting well over a second
+        ASSERT_GE(sausage->GetComponent<ChangeColorObj>()->currentState, 3);
+
+        const engine::Vec2 from = day.ScreenOf(*sausage);
+        day.Pointer(engine::PointerEvent::Kind::Move, from);
+        day.Pointer(engine::PointerEvent::Kind::Down, from);
+        day.Frames(1);
+        day.Pointer(engine::PointerEvent::Kind::Move, {640, 300});  // the middle of the screen
+        day.Seconds(0.5f);
+        if (opens == Opens::PauseMenu) {
+            day.world.SendAppPause(true);
+            day.Frames(1);
+        } else {
+            day.EndDay(GameSattings::LevelData().LevelSalesGoal());
+        }
+        ASSERT_TRUE(day.Menu()->isShowLevelMenu);
+
+        engine::DrawList list;
+        engine::BuildDrawList(day.world, list);
+        std::size_t dim = list.commands.size(), lastSmoke = 0, nearSmoke = 0;
+        for (std::size_t i = 0; i < list.commands.size(); ++i) {
+            const engine::DrawCommand& c = list.commands[i];
+            if (c.objectName == "Dim" && dim == list.commands.size()) dim = i;
+            if (c.objectName != "Smoke") continue;
+            lastSmoke = i;
+            if (c.z < day.world.mainCamera()->gameObject().position().z) ++nearSmoke;
+        }
+        ASSERT_LT(dim, list.commands.size()) << "the dimming is drawn";
+        ASSERT_GT(nearSmoke, 0u) << "puffs at the camera's depth, still in the air";
+        EXPECT_LT(lastSmoke, dim) << "every puff is drawn before the dimming";
+        for (std::size_t i = 0; i < dim; ++i)
+            EXPECT_NE(list.commands[i].objectName, opens == Opens::PauseMenu ? "SoundSwitch" : "Board")
+                << "the menu's own parts are drawn over the dimming";
+    }
 }
 
 TEST(DayFlow, TheShopTransitionHidesAndRestoresEveryStandObject) {

@@ -49,6 +49,32 @@ TEST_F(Drawing, ANegativeNearClipDrawsALittleBehindTheCamera) {
     EXPECT_EQ(Drawn(), (std::vector<std::string>{"lifted roll part"}));
 }
 
+// A second camera drawing one layer draws it over the first camera's whole
+// picture, whatever the depths; a part made under an object on that layer
+// goes with it.
+TEST_F(Drawing, ALaterCameraDrawsItsLayerOverEverythingOfTheFirst) {
+    constexpr int kOver = 8;
+    t.camera->cullingMask &= ~(1u << kOver);
+    engine::GameObject* second = t.world.CreateObject("Over Camera", t.cameraObject);
+    auto* over = second->AddComponent<engine::Camera>();
+    over->isMain = false;
+    over->depth = 1;
+    over->orthographicSize = t.camera->orthographicSize;
+    over->cullingMask = 1u << kOver;
+
+    Shape("at the camera", 0)->localPosition = {0, 0, -100};
+    engine::GameObject* board = Shape("board", -98);
+    board->layer = kOver;
+    engine::GameObject* text = t.world.CreateObject("text", board);
+    text->AddComponent<engine::MeshFilter>()->mesh = quad;
+    text->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(engine::MakeMaterial("text", nullptr));
+    EXPECT_EQ(text->layer, kOver);
+    EXPECT_EQ(t.world.mainCamera(), t.camera) << "the stand's camera stays the main one";
+    EXPECT_EQ(Drawn(), (std::vector<std::string>{"at the camera", "board", "text"}));
+    ASSERT_EQ(list.views.size(), 2u);
+    EXPECT_EQ(list.views[1].commandCount, 2u);
+}
+
 TEST_F(Drawing, VerticesAreInWorldUnitsAndIndexTheirOwnCommand) {
     Shape("a", 10)->localScale = {10, 5, 1};
     engine::GameObject* b = Shape("b", 5);

@@ -7,6 +7,10 @@
 #include "kitchen/container.h"
 #include "kitchen/point_info.h"
 #include "presentation/font_my.h"
+#include "presentation/glyph_materials.h"
+#include "presentation/resize_text.h"
+#include "presentation/text_hooks.h"
+#include "scenes/stand_layout.h"
 #include "progress/account_controller.h"
 #include "scene_driver.h"
 
@@ -79,6 +83,47 @@ TEST(KitchenScene, ABurntSausageGoesIntoTheTrashForACharge) {
     EXPECT_EQ(GameSattings::AccountController()->Mony(), 9) << "a lone sausage costs 1";
 }
 
+// The trash can stands near the right edge; its charge texts double in size as
+// they rise. Thrown one after another, none of them leaves the screen.
+TEST(KitchenScene, ChargeTextsOfItemsThrownInARowStayOnScreen) {
+    SceneDriver game(41);
+    engine::GameObject* rolls = game.world.FindWithTag("RollsCollection");
+    engine::GameObject* trash = game.world.FindWithTag("Trash");
+    ASSERT_TRUE(rolls && trash);
+    const float halfGlyph = GlyphAdvance(layout::kChargeGlyphHeight) / 2;
+    float widest = 0;
+    for (int i = 0; i < 3; ++i) {
+        game.Tap(*rolls);
+        engine::GameObject* roll = ItemIn(rolls->FindChild("Point1"));
+        ASSERT_NE(roll, nullptr);
+        game.Drag(*roll, *trash, 4);
+    }
+    auto charges = [&] {
+        std::vector<FontMy*> labels;
+        for (engine::GameObject* o : game.world.Objects())
+            if (!o->isDestroying() && o->GetComponent<ResizeText>())
+                if (FontMy* label = FindFontMy(*o)) labels.push_back(label);
+        return labels;
+    };
+    ASSERT_EQ(charges().size(), 3u) << "one charge text per item";
+    // Through the whole life of the last text, every glyph of every text is inside the screen.
+    for (int frame = 0; frame < 200; ++frame) {
+        for (FontMy* label : charges()) {
+            for (const engine::ObjRef& slot : label->RegList) {
+                const engine::Vec3 p = slot->position();
+                const float half = halfGlyph * slot->lossyScale().x;
+                widest = std::max(widest, half);
+                EXPECT_GE(game.ScreenOf(p - engine::Vec3{half, 0, 0}).x, 0) << "frame " << frame;
+                EXPECT_LE(game.ScreenOf(p + engine::Vec3{half, 0, 0}).x, game.world.screenWidth()) << "frame " << frame;
+                EXPECT_LE(game.ScreenOf(p).y, game.world.screenHeight());
+            }
+        }
+        if (HasFailure()) break;
+        game.Frames(1);
+    }
+    EXPECT_GT(widest, halfGlyph * 1.9f) << "the texts grew to about twice their size";
+}
+
 }  // namespace
 
 namespace {
@@ -131,6 +176,54 @@ TEST(KitchenScene, ADrinkComesBackToWhereItStood) {
         EXPECT_NEAR(after.x, before.x, 1e-3f) << tray;
         EXPECT_NEAR(after.y, before.y, 1e-3f) << tray;
         EXPECT_NEAR(after.z, before.z, 1e-3f) << tray;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The colours of the parts a food item lights up while it would take a drop.
+std::vector<engine::Color> HighlightColours(const engine::GameObject& item) {
+    std::vector<engine::Color> colours;
+    for (const engine::GameObject* part : item.children())
+        if (part->tag == "Selected")
+            if (auto* r = part->GetComponent<engine::MeshRenderer>(); r && r->sharedMaterial())
+                colours.push_back(r->sharedMaterial()->color);
+    return colours;
+}
+
+// A plate takes no sauce from the bottles. Letting a bottle go over it must
+// leave the plate as it was, and so must the pointer moving off it afterwards.
+TEST(KitchenScene, APlateIsNotLeftLitAfterASauceBottleIsLetGoOverIt) {
+    struct Case {
+        int level;
+        const char* bottle;
+    };
+    for (const Case c : {Case{11, "Ketchup"}, Case{41, "Ketchup"}, Case{41, "Gorchica"}}) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << ", " << c.bottle);
+        SceneDriver game(c.level);
+        engine::GameObject* plates = game.world.FindWithTag("DisheCollection");
+        engine::GameObject* sauce = game.world.FindWithTag(c.bottle);
+        ASSERT_TRUE(plates && sauce);
+        game.Tap(*plates);
+        engine::GameObject* plate = ItemIn(plates->FindChild("Point1"));
+        ASSERT_NE(plate, nullptr);
+        EXPECT_EQ(plate->tag, "Plate");
+        const std::vector<engine::Color> unlit = HighlightColours(*plate);
+        ASSERT_FALSE(unlit.empty());
+
+        for (int drag = 0; drag < 2; ++drag) {
+            game.Drag(*sauce, *plate);
+            EXPECT_EQ(HighlightColours(*plate), unlit) << "let go over the plate, drag " << drag;
+            EXPECT_FALSE(plate->GetComponent<Container>()->MouseEnter);
+        }
+        auto* dish = plate->GetComponent<Container>();
+        EXPECT_EQ(dish->GatStateKetchup(), -1);
+        EXPECT_EQ(dish->GatStateGorchica(), -1);
+        game.Pointer(engine::PointerEvent::Kind::Move, {640, 100});
+        game.Frames(2);
+        EXPECT_EQ(HighlightColours(*plate), unlit) << "pointer gone";
     }
 }
 

@@ -34,10 +34,17 @@ struct DayEnd {
     MenuType menu = MenuType::PauseMenu;
 };
 
+// The recorded seed is a setting of the whole run, which the run's reset
+// leaves alone: take it back when the day is over, so later tests draw their own.
+struct ScopedSeed {
+    ~ScopedSeed() { GeneratePeople::seedOverride.reset(); }
+};
+
 DayEnd PlayBack(const std::string& file) {
     DayEnd end;
     FreshRun run;
     ScopedDataDir data;
+    ScopedSeed seed;
     app::Recording rec;
     std::string error;
     if (!app::LoadRecording(file, rec, error)) {

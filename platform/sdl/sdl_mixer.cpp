@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <system_error>
 
 #include "engine/assets.h"
 #include "engine/log.h"
@@ -50,6 +51,18 @@ void SdlMixer::StartLoader() {
     std::sort(files.begin(), files.end());
     pending_ = std::set<std::string>(files.begin(), files.end());
     loaderRunning_ = true;
+    try {
+        StartLoaderThread(std::move(files));
+    } catch (const std::system_error& e) {
+        // No thread to be had (the browser build has none at all): each sound
+        // is decoded when it is first played instead.
+        pending_.clear();
+        loaderRunning_ = false;
+        Log::Info(std::string("Sounds are decoded as they are first played (no loader thread: ") + e.what() + ")");
+    }
+}
+
+void SdlMixer::StartLoaderThread(std::vector<std::string> files) {
     loader_ = std::thread([this, files] {
         for (const std::string& f : files) {
             {

@@ -48,6 +48,7 @@ public:
 private:
     Mix_Chunk* Chunk(const std::string& path);
     void StartLoader();
+    void StartLoaderThread(std::vector<std::string> files);  // throws std::system_error without threads
     void StopLoader();
     int Channel(int voice) const;  // -1 when the voice is not (or no longer) on a channel
     int FreeChannel();

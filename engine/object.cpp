@@ -18,13 +18,13 @@ TemplateRef MakeTemplate(std::string name, std::function<void(GameObject& root)>
 void Behaviour::OnUpdate() {
     if (!updates_) return;
     updates_ = false;
-    if (owner_ && frameSteps_) --owner_->updaters_;
+    if (owner_ && frameSteps_ && --owner_->updaters_ == 0) owner_->world_->updating_.pruneDue = true;
 }
 
 void Behaviour::OnLateUpdate() {
     if (!lateUpdates_) return;
     lateUpdates_ = false;
-    if (owner_ && frameSteps_) --owner_->lateUpdaters_;
+    if (owner_ && frameSteps_ && --owner_->lateUpdaters_ == 0) owner_->world_->lateUpdating_.pruneDue = true;
 }
 
 World& Behaviour::world() const { return owner_->world(); }
@@ -153,8 +153,14 @@ void GameObject::Attach(std::unique_ptr<Behaviour> b) {
     Behaviour* raw = b.get();
     behaviours_.push_back(std::move(b));
     if (raw->frameSteps_) {
-        ++updaters_;
-        ++lateUpdaters_;
+        if (updaters_++ == 0 && !inUpdating_) {
+            inUpdating_ = true;
+            world_->updating_.joining.push_back(this);
+        }
+        if (lateUpdaters_++ == 0 && !inLateUpdating_) {
+            inLateUpdating_ = true;
+            world_->lateUpdating_.joining.push_back(this);
+        }
     }
     world_->Register(*raw);
     world_->RunCreate(*raw);

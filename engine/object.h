@@ -250,6 +250,8 @@ private:
     EngineParts parts_;
     std::uint32_t updaters_ = 0;       // behaviours that may have a per-frame step
     std::uint32_t lateUpdaters_ = 0;   // and a late one
+    bool inUpdating_ = false;          // in the world's list of objects with per-frame steps
+    bool inLateUpdating_ = false;      // and in that of late ones
     std::uint32_t unstarted_ = 0;      // created behaviours whose first-frame step is still to come
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;

@@ -249,6 +249,14 @@ void World::FlushDestroyed() {
 
 void World::Forget(GameObject* o) {
     unstarted_ -= o->unstarted_;
+    if (o->inUpdating_) {
+        std::erase(updating_.objects, o);
+        std::erase(updating_.joining, o);
+    }
+    if (o->inLateUpdating_) {
+        std::erase(lateUpdating_.objects, o);
+        std::erase(lateUpdating_.joining, o);
+    }
     const EngineParts& parts = o->parts_;
     if (parts.camera) std::erase_if(cameras_, [o](const Camera* c) { return &c->gameObject() == o; });
     if (parts.collider) std::erase_if(colliders_, [o](const Collider* c) { return &c->gameObject() == o; });
@@ -489,6 +497,19 @@ void World::RunStarts() {
     }
 }
 
+void World::Settle(StepList& list, std::uint32_t GameObject::*count, bool GameObject::*member) {
+    if (list.pruneDue) {
+        list.pruneDue = false;
+        std::erase_if(list.objects, [&](GameObject* o) {
+            if (o->*count > 0) return false;
+            o->*member = false;
+            return true;
+        });
+    }
+    for (GameObject* o : list.joining) InsertByCreation(list.objects, o);
+    list.joining.clear();
+}
+
 void World::Step(float dt) {
     MakeCurrent();
     if (dt < 0) dt = 0;
@@ -507,9 +528,10 @@ void World::Step(float dt) {
 
     RunStarts();
     // Objects created during this loop act from the next frame.
-    const std::size_t n = order_.size();
+    Settle(updating_, &GameObject::updaters_, &GameObject::inUpdating_);
+    const std::size_t n = updating_.objects.size();
     for (std::size_t i = 0; i < n; ++i) {
-        GameObject* o = order_[i];
+        GameObject* o = updating_.objects[i];
         if (o->updaters_ == 0 || o->destroying_ || !o->activeInHierarchy()) continue;
         for (std::size_t j = 0; j < o->behaviours_.size(); ++j) {
             Behaviour* b = o->behaviours_[j].get();
@@ -517,9 +539,10 @@ void World::Step(float dt) {
         }
     }
     tweens_.Tick(clock_.deltaTime, clock_.frameCount);
-    const std::size_t m = order_.size();
+    Settle(lateUpdating_, &GameObject::lateUpdaters_, &GameObject::inLateUpdating_);
+    const std::size_t m = lateUpdating_.objects.size();
     for (std::size_t i = 0; i < m; ++i) {
-        GameObject* o = order_[i];
+        GameObject* o = lateUpdating_.objects[i];
         if (o->lateUpdaters_ == 0 || o->destroying_ || !o->activeInHierarchy()) continue;
         for (std::size_t j = 0; j < o->behaviours_.size(); ++j) {
             Behaviour* b = o->behaviours_[j].get();

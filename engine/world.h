@@ -180,6 +180,7 @@ public:
 private:
     friend class GameObject;
     friend class TagName;
+    friend class Behaviour;
     ObjRef AllocateSlot(GameObject* obj);
     void ReleaseSlot(ObjRef ref);
     void Register(Behaviour& b);
@@ -192,6 +193,16 @@ private:
     void RouteEvent(const PointerEvent& e);
     void UpdateHover();
     void RunStarts();
+    // Objects that may have a step of one kind (per-frame or late), in creation
+    // order. Objects join, and those that went quiet leave, when the loop over
+    // the list begins: a behaviour attached during a loop has not started, so
+    // it has nothing to do in that loop.
+    struct StepList {
+        std::vector<GameObject*> objects;
+        std::vector<GameObject*> joining;
+        bool pruneDue = false;
+    };
+    static void Settle(StepList& list, std::uint32_t GameObject::*count, bool GameObject::*member);
     void DestroyNow(GameObject* obj);
     void DoSceneLoad(const std::string& name);
     void FlushDestroyed();
@@ -211,6 +222,8 @@ private:
     std::vector<GameObject*> order_;   // creation order
     std::vector<GameObject*> toDestroy_;
     std::vector<Behaviour*> pendingCreate_;
+    StepList updating_;
+    StepList lateUpdating_;
     struct TagHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }

@@ -7,6 +7,7 @@
 #include "engine/render.h"
 #include "engine/world.h"
 #include "platform/sdl/sdl_platform.h"
+#include "sdl_headless.h"
 
 namespace {
 
@@ -20,19 +21,10 @@ struct ClipDrawing : ::testing::Test {
 
     void SetUp() override {
         engine::Log::SetEcho(false);
-        sdl_backend::SdlPlatformConfig config;
-        config.headless = true;
-        config.width = kW;
-        config.height = kH;
         std::string why;
-        platform = sdl_backend::SdlPlatform::Create(config, &why);
+        platform = HeadlessSdl(kW, kH, why);
         ASSERT_TRUE(platform) << why;
-        world.SetScreenSize(kW, kH);
-        engine::GameObject* cam = world.CreateObject("Camera");
-        cam->localPosition = {0, 0, -100};
-        auto* c = cam->AddComponent<engine::Camera>();
-        c->orthographicSize = kH / 2.0f;  // one world unit per pixel: screen (160, 90) is world (0, 0)
-        c->background = {0, 0, 0, 1};
+        PixelCamera(world, kW, kH);  // screen (160, 90) is world (0, 0)
     }
     engine::GameObject* Quad(const char* name, engine::Vec3 pos, float w, float h, engine::Color color,
                              engine::GameObject* parent = nullptr) {

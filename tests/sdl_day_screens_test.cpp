@@ -16,6 +16,7 @@
 #include "levelflow/game_menu.h"
 #include "levelflow/watch.h"
 #include "platform/sdl/sdl_platform.h"
+#include "sdl_headless.h"
 #include "progress/account_controller.h"
 #include "scenes/scenes.h"
 #include "temp_data_dir.h"
@@ -51,12 +52,8 @@ struct Screen {
 
     Screen(int width, int height, int level) {
         engine::Log::SetEcho(false);
-        sdl_backend::SdlPlatformConfig config;
-        config.headless = true;
-        config.width = width;
-        config.height = height;
         std::string why;
-        platform = sdl_backend::SdlPlatform::Create(config, &why);
+        platform = HeadlessSdl(width, height, why);
         EXPECT_TRUE(platform) << why;
         world.SetScreenSize(width, height);
         scenes::RegisterGameScenes(world);

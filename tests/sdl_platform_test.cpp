@@ -14,6 +14,7 @@
 #include "engine/render.h"
 #include "engine/world.h"
 #include "platform/sdl/sdl_platform.h"
+#include "sdl_headless.h"
 #include "app/game_loop.h"
 #include "engine/storage.h"
 #include "scenes/run_reset.h"
@@ -43,19 +44,10 @@ struct SdlFixture : ::testing::Test {
     void SetUp() override {
         engine::Log::SetEcho(false);
         engine::Log::Clear();
-        sdl_backend::SdlPlatformConfig config;
-        config.headless = true;
-        config.width = kW;
-        config.height = kH;
         std::string why;
-        platform = sdl_backend::SdlPlatform::Create(config, &why);
+        platform = HeadlessSdl(kW, kH, why);
         ASSERT_TRUE(platform) << why;
-        world.SetScreenSize(kW, kH);
-        engine::GameObject* cam = world.CreateObject("Camera");
-        cam->localPosition = {0, 0, -100};
-        auto* c = cam->AddComponent<engine::Camera>();
-        c->orthographicSize = kH / 2.0f;  // one world unit per pixel
-        c->background = {0, 0, 0, 1};
+        PixelCamera(world, kW, kH);
     }
 
     engine::GameObject* Quad(const std::string& name, engine::Vec3 pos, float w, float h, engine::MaterialRef mat) {

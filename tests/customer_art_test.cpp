@@ -222,13 +222,13 @@ namespace {
 TEST(CustomerSounds, EachLoadsAsAShortMonoClip) {
     for (const char* name : {"customer_angry", "customer_away", "sale", "money", "like"}) {
         std::string path = engine::Assets::Path(std::string("sounds/") + name + ".wav");
-        SDL_AudioSpec spec{};
+        SDL_AudioSpec wav{};
         Uint8* data = nullptr;
         Uint32 bytes = 0;
-        ASSERT_NE(SDL_LoadWAV(path.c_str(), &spec, &data, &bytes), nullptr) << path << ": " << SDL_GetError();
-        EXPECT_EQ(spec.channels, 1) << path;
-        EXPECT_EQ(spec.format, AUDIO_S16LSB) << path;
-        const double seconds = bytes / 2.0 / spec.freq;
+        ASSERT_NE(SDL_LoadWAV(path.c_str(), &wav, &data, &bytes), nullptr) << path << ": " << SDL_GetError();
+        EXPECT_EQ(wav.channels, 1) << path;
+        EXPECT_EQ(wav.format, AUDIO_S16LSB) << path;
+        const double seconds = bytes / 2.0 / wav.freq;
         EXPECT_GT(seconds, 0.2) << path;
         EXPECT_LT(seconds, 2.0) << path;  // a reaction, not a loop
         SDL_FreeWAV(data);

@@ -456,6 +456,13 @@ void World::UpdateHover() {
 }
 
 void World::RouteEvent(const PointerEvent& e) {
+    if (e.kind == PointerEvent::Kind::Down && pointerHeld_) {
+        // A press whose release never came (a lost touch, a mouse let go
+        // outside the window) ends where the pointer last was before the new
+        // one begins; otherwise what it held would follow the pointer for good
+        // and the GUI would swallow the new press's release.
+        RouteEvent({PointerEvent::Kind::Up, pointer_});
+    }
     pointer_ = e.screen;
     UpdateHover();
     if (e.kind == PointerEvent::Kind::Down) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/game_loop.h"
@@ -14,12 +15,14 @@
 #include "engine/render.h"
 #include "engine/storage.h"
 #include "kitchen/move_component.h"
+#include "levelflow/results.h"
 #include "platform/null/null_platform.h"
 #include "progress/account_controller.h"
 #include "progress/parser.h"
 #include "progress/prefs_file.h"
 #include "scenes/run_reset.h"
 #include "scenes/scenes.h"
+#include "tests/day_bot.h"
 
 namespace monkey {
 
@@ -100,19 +103,33 @@ void Invariants::AfterFrame(engine::World& world, std::uint32_t frame) {
         ++scenesLoaded_;
         loadedAtTime_ = world.clock().time;
         loadedAtReal_ = world.clock().RealtimeSinceStartup();
+        if (std::getenv("MONKEY_TRACE"))
+            std::fprintf(stderr, "frame %u: scene %s level %d, time %.1f\n", frame, world.ActiveScene().c_str(),
+                         GameSattings::Level(), world.clock().time);
         if (world.ActiveScene() == scenes::kGameplay) {
             ++levelsStarted_;
             level_ = GameSattings::Level();
         }
     }
 
-    // Nothing follows the pointer once it was let go, or once its scene went.
-    if (released_ || loaded) {
+    if (const NumberController* board = world.FindObjectOfType<NumberController>()) {
+        if (!(board->gameObject().ref() == results_)) {
+            results_ = board->gameObject().ref();
+            ++daysWon_;
+        }
+    }
+
+    // Nothing follows the pointer once it was let go, or once its scene went
+    // (a load runs at the end of a frame, after the frame's input: nothing of
+    // the new scene can have been pressed yet; the level's first scene is
+    // there before the first frame).
+    const bool sceneWent = loaded && !first_;
+    if (released_ || sceneWent) {
         for (engine::GameObject* o : world.Objects()) {
             if (o->isDestroying()) continue;
             if (const auto* m = o->GetComponent<MoveComponent>(); m && m->ClickDown)
                 Fail("invariant",
-                     std::string(loaded && !released_ ? "after a scene load " : "after a release ") + "\"" + o->name +
+                     std::string(sceneWent && !released_ ? "after a scene load " : "after a release ") + "\"" + o->name +
                          "\" still follows the pointer",
                      frame);
         }
@@ -157,7 +174,11 @@ constexpr int kScreens[][2] = {{1, 1},     {16384, 1},  {1, 16384}, {720, 1280},
 }  // namespace
 
 Player::Player(int level, std::uint32_t seed)
-    : random_((static_cast<std::uint64_t>(static_cast<std::uint32_t>(level)) << 32) | seed) {}
+    : random_((static_cast<std::uint64_t>(static_cast<std::uint32_t>(level)) << 32) | seed) {
+    calm_ = random_.Next(3) != 0;
+}
+
+Player::~Player() = default;
 
 float Player::FrameTime() {
     const int r = random_.Next(100);
@@ -239,12 +260,31 @@ void Player::Plan(const engine::World& world) {
     next_ = 0;
     FindTargets(world);
     const int r = random_.Next(100);
+    // Buttons when wanted, else colliders (or anything when there are none).
     auto pickTarget = [&](bool preferButton) -> const Target* {
         if (targets_.empty()) return nullptr;
         if (preferButton && buttons_ > 0) return &targets_[random_.Next(static_cast<int>(buttons_))];
+        if (targets_.size() > buttons_)
+            return &targets_[buttons_ + random_.Next(static_cast<int>(targets_.size() - buttons_))];
         return &targets_[random_.Next(static_cast<int>(targets_.size()))];
     };
-    const bool wantButton = buttons_ > 0 && random_.Next(100) < 45;
+    // A lone button (the pause button) now and then; the buttons of an open
+    // board or menu often.
+    const bool wantButton =
+        buttons_ > 0 && random_.Next(1000) < (buttons_ > 1 ? (calm_ ? 600 : 450) : (calm_ ? 3 : 150));
+    if (calm_) {
+        // Calm: a paused game with a window open is mostly closed with the
+        // back key, and keys, resizes and pauses are rare, so days run out.
+        if (buttons_ > 1 && world.clock().timeScale == 0 && random_.Next(10) < 8) {
+            queue_.push_back({{InputEvent::MakeKey(engine::KeyCode::Back, true)}, 1});
+            queue_.push_back({{InputEvent::MakeKey(engine::KeyCode::Back, false)}, 5});
+            return;
+        }
+        if (r >= 66 && r < 84 && random_.Next(20) != 0) {
+            queue_.push_back({{}, 5 + random_.Next(30)});
+            return;
+        }
+    }
 
     if (r < 30) {  // a tap on something
         const Target* t = pickTarget(wantButton);
@@ -310,11 +350,25 @@ void Player::Plan(const engine::World& world) {
     }
 }
 
-void Player::Next(const engine::World& world, std::vector<InputEvent>& events, float& dt) {
+void Player::Next(engine::World& world, std::vector<InputEvent>& events, float& dt) {
     events.clear();
+    if (botFrames_ > 0) {
+        --botFrames_;
+        if (!bot_) bot_ = std::make_unique<DayBot>(world, botPad_);
+        if (world.mainCamera()) bot_->BeforeFrame();
+        botPad_.PollEvents(events);
+        dt = random_.Next(10) < 7 ? app::kFixedFrameTime : 0.1f;
+        return;
+    }
     dt = FrameTime();
     if (wait_ > 0) {
         --wait_;
+        return;
+    }
+    if (next_ >= queue_.size() && calm_ && random_.Next(4) != 0) {
+        botFrames_ = 100 + random_.Next(500);
+        queue_.clear();
+        next_ = 0;
         return;
     }
     if (next_ >= queue_.size()) Plan(world);
@@ -421,7 +475,7 @@ struct FreshGame {
 // Runs the game on `rec`, which `extend` (when given) grows by one frame
 // before each step; without it the recording is played as it is.
 RunOutcome Run(app::Recording& rec, const std::string& dataDir,
-               const std::function<bool(const engine::World&, std::uint32_t)>& extend,
+               const std::function<bool(engine::World&, std::uint32_t)>& extend,
                const std::function<std::optional<Problem>(const engine::World&, std::uint32_t)>& afterFrame) {
     RunOutcome out;
     FreshGame fresh(dataDir);
@@ -468,6 +522,7 @@ RunOutcome Run(app::Recording& rec, const std::string& dataDir,
         }
         out.scenesLoaded = checks.scenesLoaded();
         out.levelsStarted = checks.levelsStarted();
+        out.daysWon = checks.daysWon();
         out.endScene = world.ActiveScene();
         out.sceneHash = app::SceneHashText(app::SceneHash(world));
     }
@@ -487,7 +542,7 @@ RunOutcome Play(int level, std::uint32_t seed, std::uint32_t frames, const std::
     std::vector<InputEvent> events;
     double realtime = 0;
     if (sink) sink(HeaderLines(rec));
-    auto extend = [&](const engine::World& world, std::uint32_t frame) {
+    auto extend = [&](engine::World& world, std::uint32_t frame) {
         if (frame > frames) return false;
         float dt = 0;
         player.Next(world, events, dt);

@@ -12,6 +12,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,9 @@
 #include "engine/input_event.h"
 #include "engine/random.h"
 #include "engine/world.h"
+#include "platform/null/null_platform.h"
+
+class DayBot;
 
 namespace monkey {
 
@@ -41,6 +45,7 @@ public:
     const std::optional<Problem>& problem() const { return problem_; }
     int scenesLoaded() const { return scenesLoaded_; }
     int levelsStarted() const { return levelsStarted_; }
+    int daysWon() const { return daysWon_; }
 
     // Game time (scaled, then unscaled) without a scene load after which the
     // game counts as stuck: no day lasts that long, no board waits that long
@@ -62,6 +67,8 @@ private:
     engine::ObjRef camera_;  // the main camera: a new one means a new scene
     int scenesLoaded_ = 0;
     int levelsStarted_ = 0;
+    int daysWon_ = 0;
+    engine::ObjRef results_;  // the won day's results board
     int level_ = 0;
     double loadedAtTime_ = 0, loadedAtReal_ = 0;
     std::uint32_t lastFileCheck_ = 0;
@@ -71,8 +78,11 @@ private:
 class Player {
 public:
     Player(int level, std::uint32_t seed);
+    ~Player();
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
     // Fills `events` with the input for the next frame and sets its frame time.
-    void Next(const engine::World& world, std::vector<engine::InputEvent>& events, float& dt);
+    void Next(engine::World& world, std::vector<engine::InputEvent>& events, float& dt);
     // A button tapped cleanly (down and up in place) that has changed nothing
     // since, three times over: the board is stuck. Call after each frame.
     std::optional<Problem> CheckButtons(const engine::World& world, std::uint32_t frame);
@@ -101,6 +111,13 @@ private:
     std::vector<Target> targets_;
     std::size_t buttons_ = 0;
     bool resized_ = false;
+    bool calm_ = false;  // most runs: fewer pauses and menus, so that days end
+    // Calm runs also let the test bot serve customers for a while now and
+    // then (so days are won and the next level is reached); its input is
+    // taken from a pad of its own into the recording like the rest.
+    std::unique_ptr<DayBot> bot_;
+    engine::NullPlatform botPad_;
+    int botFrames_ = 0;
     int pausedFor_ = 0;
     bool minimised_ = false;
     // The button check: a clean tap and what the buttons looked like before it.
@@ -121,6 +138,7 @@ struct RunOutcome {
     std::uint32_t framesRun = 0;
     int scenesLoaded = 0;
     int levelsStarted = 0;
+    int daysWon = 0;
     std::string endScene;
     std::string sceneHash;
 };

@@ -106,6 +106,7 @@ int InChild(const std::string& logPath, int timeout, const std::function<int()>&
     if (pid == 0) {
         const int fd = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (fd >= 0) {
+            dup2(fd, 1);
             dup2(fd, 2);
             close(fd);
         }
@@ -142,8 +143,9 @@ int PlayHere(int level, std::uint32_t seed, std::uint32_t frames, const std::str
     if (file) std::fclose(file);
     std::error_code ec;
     fs::remove_all(data, ec);
-    std::printf("level %d seed %u: %u frames, %d scene loads, %d level starts, ends in \"%s\", scene hash %s\n", level,
-                seed, out.framesRun, out.scenesLoaded, out.levelsStarted, out.endScene.c_str(), out.sceneHash.c_str());
+    std::printf("level %d seed %u: %u frames, %d scene loads, %d level starts, %d days won, ends in \"%s\", scene hash %s\n",
+                level, seed, out.framesRun, out.scenesLoaded, out.levelsStarted, out.daysWon, out.endScene.c_str(),
+                out.sceneHash.c_str());
     if (out.problem) {
         PrintProblem(*out.problem);
         return kExitProblem;

@@ -453,6 +453,7 @@ void World::UpdateHover() {
 
 void World::RouteEvent(const PointerEvent& e) {
     pointer_ = e.screen;
+    pointerSeen_ = true;
     UpdateHover();
     if (e.kind == PointerEvent::Kind::Down) {
         pointerHeld_ = true;
@@ -522,7 +523,9 @@ void World::Step(float dt) {
     std::vector<PointerEvent> events;
     events.swap(pointerQueue_);
     for (const PointerEvent& e : events) RouteEvent(e);
-    UpdateHover();
+    // No pointer has come to the screen yet (a headless run, a window the
+    // mouse never entered): nothing can be under it, and nothing is tested.
+    if (pointerSeen_) UpdateHover();
     events.clear();
     if (pointerQueue_.empty()) pointerQueue_.swap(events);  // keep the capacity
 

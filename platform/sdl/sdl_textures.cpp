@@ -67,6 +67,7 @@ bool AllOpaque(const SDL_Surface* s) {
 bool SdlTextures::IsOpaque(SDL_Texture* texture) { return texture && SDL_GetTextureUserData(texture) == &gOpaqueTag; }
 
 SdlTextures::~SdlTextures() {
+    StoreGlyphTables();
     Clear();
     for (auto& [path, font] : fonts_) TTF_CloseFont(font);
 }
@@ -158,19 +159,62 @@ TTF_Font* SdlTextures::Font(const std::string& path, int pixelHeight) {
     return font;
 }
 
+const std::string& SdlTextures::FontPathCached(std::string_view font) {
+    auto it = fontPaths_.find(font);
+    if (it == fontPaths_.end()) it = fontPaths_.emplace(std::string(font), FontPath(font)).first;
+    return it->second;
+}
+
+SdlTextures::GlyphTable& SdlTextures::Table(const std::string& path, int pixelHeight) {
+    GlyphTable& table = glyphTables_[std::make_pair(path, pixelHeight)];
+    if (table.loaded) return table;
+    table.loaded = true;
+    auto h = fontHashes_.find(path);
+    if (h == fontHashes_.end()) {
+        constexpr std::size_t kMaxFontBytes = 64u * 1024u * 1024u;
+        ReadResult file = Storage::ReadFile(path, kMaxFontBytes);
+        h = fontHashes_.emplace(path, file.ok() ? PictureCache::Hash(file.data) : 0).first;
+    }
+    table.fontHash = h->second;
+    std::vector<PictureCache::GlyphWidth> widths;
+    if (table.fontHash != 0 && cache_.LoadGlyphWidths(table.fontHash, pixelHeight, widths))
+        for (const PictureCache::GlyphWidth& g : widths) table.widths[static_cast<char32_t>(g.codepoint)] = g.width;
+    return table;
+}
+
+void SdlTextures::StoreGlyphTables() {
+    std::vector<PictureCache::GlyphWidth> widths;
+    for (auto& [key, table] : glyphTables_) {
+        if (!table.changed || table.fontHash == 0) continue;
+        table.changed = false;
+        widths.clear();
+        for (auto [cp, w] : table.widths) widths.push_back({static_cast<std::uint32_t>(cp), w});
+        if (!cache_.StoreGlyphWidths(table.fontHash, key.second, widths)) return;  // logged once; no use trying the rest
+    }
+}
+
 bool SdlTextures::MeasureGlyph(std::string_view fontName, char32_t codepoint, int pixelHeight, int& w, int& h) {
     if (pixelHeight <= 0) return false;
-    std::string path = FontPath(fontName);
+    const std::string& path = FontPathCached(fontName);
     if (path.empty()) {
         WarnOnce("font:" + std::string(fontName), "No font \"" + std::string(fontName) + "\" and no fallback font; glyphs are placeholders");
         return false;
+    }
+    GlyphTable& table = Table(path, pixelHeight);
+    if (auto it = table.widths.find(codepoint); it != table.widths.end()) {
+        w = it->second;
+        h = pixelHeight;
+        return true;
     }
     TTF_Font* font = Font(path, pixelHeight);
     if (!font) return false;
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
     if (TTF_GlyphMetrics32(font, static_cast<Uint32>(codepoint), &minx, &maxx, &miny, &maxy, &advance) != 0) return false;
+    ++glyphsMeasured_;
     w = std::max(1, advance);
     h = pixelHeight;
+    table.widths[codepoint] = w;
+    table.changed = true;
     return true;
 }
 

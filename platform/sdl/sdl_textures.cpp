@@ -64,6 +64,14 @@ bool AllOpaque(const SDL_Surface* s) {
 }
 }  // namespace
 
+void SdlTextures::SetOpaqueFormat(std::uint32_t format) {
+    opaqueFormat_ = 0;
+    SDL_RendererInfo info;
+    if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0 || SDL_BITSPERPIXEL(format) != 32) return;
+    for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+        if (info.texture_formats[i] == format) opaqueFormat_ = format;
+}
+
 bool SdlTextures::IsOpaque(SDL_Texture* texture) { return texture && SDL_GetTextureUserData(texture) == &gOpaqueTag; }
 
 SdlTextures::~SdlTextures() {
@@ -230,8 +238,12 @@ SDL_Texture* SdlTextures::MakeSvg(const Texture& texture, int w, int h, bool& op
     }
     const std::uint64_t hash = PictureCache::Hash(file.data);
     CachedPicture picture;
-    if (cache_.Load(hash, w, h, format_, picture)) {
-        SDL_Texture* t = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STATIC, w, h);
+    // An opaque picture is kept in the opaque format, any other in format_.
+    const std::uint32_t solid = opaqueFormat();
+    bool found = cache_.Load(hash, w, h, solid, picture) && (solid == format_ || picture.opaque);
+    if (!found && solid != format_) found = cache_.Load(hash, w, h, format_, picture) && !picture.opaque;
+    if (found) {
+        SDL_Texture* t = SDL_CreateTexture(renderer_, picture.format, SDL_TEXTUREACCESS_STATIC, w, h);
         if (t && SDL_UpdateTexture(t, nullptr, picture.rgba.data(), w * 4) == 0) {
             opaque = picture.opaque;
             return t;
@@ -250,10 +262,16 @@ SDL_Texture* SdlTextures::MakeSvg(const Texture& texture, int w, int h, bool& op
     if (s != raw) SDL_FreeSurface(raw);
     if (!s) return nullptr;
     opaque = AllOpaque(s);
+    if (opaque && solid != format_) {
+        if (SDL_Surface* c = SDL_ConvertSurfaceFormat(s, solid, 0)) {
+            SDL_FreeSurface(s);
+            s = c;
+        }
+    }
     if (cache_.enabled() && s->w == w && s->h == h) {
         picture.width = w;
         picture.height = h;
-        picture.format = format_;
+        picture.format = s->format->format;
         picture.opaque = opaque;
         picture.rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
         for (int y = 0; y < h; ++y)
@@ -262,7 +280,12 @@ SDL_Texture* SdlTextures::MakeSvg(const Texture& texture, int w, int h, bool& op
                         static_cast<std::size_t>(w) * 4);
         cache_.Store(hash, picture);
     }
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+    SDL_Texture* t = SDL_CreateTexture(renderer_, s->format->format, SDL_TEXTUREACCESS_STATIC, s->w, s->h);
+    if (t && SDL_UpdateTexture(t, nullptr, s->pixels, s->pitch) != 0) {
+        SDL_DestroyTexture(t);
+        t = nullptr;
+    }
+    if (!t) t = SDL_CreateTextureFromSurface(renderer_, s);
     SDL_FreeSurface(s);
     return t;
 }

@@ -59,6 +59,10 @@ public:
     std::size_t rasterisations() const { return rasterisations_; }  // pictures drawn from their source
     const PictureCache& pictureCache() const { return cache_; }
     std::uint32_t pixelFormat() const { return format_; }  // the pictures' (SDL's number)
+    // Opaque pictures are made in this format (the window's) when the
+    // renderer takes it; pictures with transparent pixels keep pixelFormat().
+    void SetOpaqueFormat(std::uint32_t format);
+    std::uint32_t opaqueFormat() const { return opaqueFormat_ ? opaqueFormat_ : format_; }
     // True when the picture has no transparent pixel: drawn without blending.
     static bool IsOpaque(SDL_Texture* texture);
 
@@ -79,6 +83,7 @@ private:
     PictureCache cache_;
     int screenW_ = 0, screenH_ = 0;
     std::uint32_t format_ = 0x16362004u;  // SDL_PIXELFORMAT_ARGB8888 until the renderer names its own
+    std::uint32_t opaqueFormat_ = 0;      // 0: as format_
     struct Entry {
         std::string source;  // guards against a new texture at a freed one's address
         std::vector<Raster> rasters;

@@ -106,8 +106,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void snack_web_page_hidden(int hidden) {
 }
 
 static int StartGame(int argc, char** argv) {
-    // The page passes the address's ?level=N as "--level N".
-    app::ParseResult parsed = app::ParseOptions(argc - 1, argv + 1);
+    // The page passes the address's ?level=N as "--level N". ParseOptions
+    // skips argv[0] (the program) itself.
+    app::ParseResult parsed = app::ParseOptions(argc, argv);
     if (!parsed.ok) std::cerr << "snackstand: " << parsed.error << "; starting level " << app::kFirstLevel << "\n";
     const int level = parsed.ok && parsed.options.level != 0 ? parsed.options.level : app::kFirstLevel;
 

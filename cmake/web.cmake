@@ -56,4 +56,8 @@ function(snack_add_web_game)
   # Compiled at once, and no fetch() of the .wasm, which node would refuse.
   target_link_options(charconv_check PRIVATE -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0)
   add_test(NAME CharconvCheck COMMAND charconv_check)
+  add_executable(time_text_check ${CMAKE_SOURCE_DIR}/tests/web/time_text_check.cpp)
+  target_link_libraries(time_text_check PRIVATE snack_game)
+  target_link_options(time_text_check PRIVATE -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0)
+  add_test(NAME TimeTextCheck COMMAND time_text_check)
 endfunction()

@@ -16,6 +16,7 @@ Needs Debian's chromium, python3-websocket and python3-pil."""
 
 import argparse
 import base64
+import datetime
 import functools
 import http.server
 import json
@@ -280,6 +281,15 @@ def main():
                          lambda s: s.get("savesStored", 0) > stored and not s.get("storing"), 10)
         browser.call("Target.closeTarget", targetId=tab)
         prefs_after = saved_prefs()
+        stamp = re.search(r"\bOldTime\s*:\s*(\S+)", prefs_after or "")
+        stamp = stamp.group(1).replace("\\:", ":") if stamp else ""  # the file escapes its colons
+        try:
+            age = abs(datetime.datetime.now(datetime.timezone.utc)
+                      - datetime.datetime.strptime(stamp, "%Y-%m-%dT%H:%M:%SZ").replace(tzinfo=datetime.timezone.utc))
+        except ValueError:
+            age = None
+        check("the save is stamped with today's time", age is not None and age < datetime.timedelta(days=1),
+              f"OldTime {stamp}")
         check("hiding the page saved the new setting", prefs_after and prefs_after != prefs_before
               and sound_setting() == ("False", "True"), f"saved (music, sound): {sound_setting()}")
 
@@ -316,6 +326,16 @@ def main():
               f"saved (music, sound): {sound_setting()}")
         same = difference(region(shot, box), region(all_off, box))
         check("the sound button kept its setting after the browser restart", same < 4, f"mean difference {same:.1f}")
+        # ?level=N starts that level, the first and a late one alike.
+        for level in (11, 41):
+            browser.call("Page.navigate", url=f"{url}?level={level}")
+            time.sleep(0.2)
+            s = browser.wait_for(f"the first frame of level {level}", lambda s: "firstFrameMs" in s, 60)
+            browser.wait_for("30 frames", frames_after(30), 20)
+            browser.screenshot(os.path.join(args.out, f"level-{level}.png"))
+            check(f"?level={level} starts level {level}", s.get("level") == level, f"level {s.get('level')}")
+        check("the address's level is taken without complaint",
+              not [line for line in browser.console if "unexpected argument" in line])
         thrown = [line for line in browser.console if line.startswith("exception:")]
         check("the page threw no exception", not thrown, "; ".join(thrown)[:300])
         browser.close()

@@ -166,7 +166,13 @@ int RunMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     }
 
     int rc = kExitOk;
-    if (scenes::StartLevel(*world, level)) {
+    // A window without a chosen level (or --menu) starts at the start menu; a
+    // recording and a replay start at their level.
+    const bool atMenu = o.menu || (!headless && o.level == 0 && o.replay.empty() && o.record.empty());
+    bool begun = true;
+    if (atMenu) scenes::StartMenu(*world);
+    else begun = scenes::StartLevel(*world, level);
+    if (begun) {
         loop->Run();
         if (!screenshot.empty()) {
             if (platform->SaveScreenshot(screenshot))
@@ -185,8 +191,8 @@ int RunMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             }
         }
         if (headless)
-            out << "snackstand: ran " << loop->framesRun() << (loop->framesRun() == 1 ? " frame" : " frames")
-                << " of level " << level << " headless (last frame: "
+            out << "snackstand: ran " << loop->framesRun() << (loop->framesRun() == 1 ? " frame" : " frames") << " of "
+                << (atMenu ? std::string("the menus") : "level " + std::to_string(level)) << " headless (last frame: "
                 << loop->drawList().commands.size() << " pictures); scene hash " << SceneHashText(SceneHash(*world))
                 << "\n";
     } else {

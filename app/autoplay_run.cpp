@@ -9,6 +9,7 @@
 #include "core/game_sattings.h"
 #include "engine/world.h"
 #include "levelflow/game_menu.h"
+#include "levelflow/results.h"
 #include "progress/account_controller.h"
 #include "progress/parser.h"
 
@@ -17,8 +18,16 @@ namespace app {
 namespace {
 
 // Frames stepped after the end-of-day board came up: its counter saves the
-// day's stars on its first frame.
+// day's stars on its first frame; the last frame (a screenshot's) shows the
+// likes counted up, unless that takes longer than the second limit.
 constexpr int kFramesAfterTheDay = 10;
+constexpr int kMostFramesAfterTheDay = 15 * 60;
+
+bool StillCounting() {
+    engine::World* world = engine::World::Current();
+    NumberController* counter = world ? world->FindObjectOfType<NumberController>() : nullptr;
+    return counter && counter->CurrLiks < counter->LikesCount;
+}
 
 std::string Fixed1(double v) {
     char buf[32];
@@ -56,7 +65,16 @@ DaySummary PlayDay(GameLoop& loop, const autoplay::Player& player, int level, st
     s.profile = std::string(player.profile().name);
     int after = 0;
     while (loop.Frame()) {
-        if (DayOver() && ++after >= kFramesAfterTheDay) break;
+        // The next frame is the last, and drawn (for a screenshot).
+        if (!DayOver() || after < 0) continue;
+        if (after++ == 0) {
+            s.busySeconds = player.tally().busySeconds;
+            s.seconds = player.tally().seconds;
+        }
+        if ((after >= kFramesAfterTheDay && !StillCounting()) || after >= kMostFramesAfterTheDay) {
+            loop.SetFrameLimit(0);
+            after = -1;
+        }
     }
     s.finished = DayOver();
     s.won = s.finished && GameMenu::Instance && GameMenu::Instance->menuTyte == MenuType::NextLevelMenu;
@@ -68,8 +86,10 @@ DaySummary PlayDay(GameLoop& loop, const autoplay::Player& player, int level, st
     s.goal = GameSattings::LevelData().LevelSalesGoal();
     s.served = player.tally().served;
     s.perfect = player.tally().perfect;
-    s.busySeconds = player.tally().busySeconds;
-    s.seconds = player.tally().seconds;
+    if (!s.finished) {
+        s.busySeconds = player.tally().busySeconds;
+        s.seconds = player.tally().seconds;
+    }
     loop.Finish();  // saves the progress
     if (s.won && level >= 1 && static_cast<std::size_t>(level) <= Parser::infos.size()) {
         const char c = Parser::infos[static_cast<std::size_t>(level - 1)];

@@ -1,6 +1,7 @@
 #include "scenes/tutorial_prefabs.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/log.h"
@@ -8,6 +9,7 @@
 #include "engine/world.h"
 #include "presentation/font_my.h"
 #include "presentation/pictures.h"
+#include "presentation/sample_sprite.h"
 #include "presentation/text_hooks.h"
 #include "scenes/tutorial_layout.h"
 #include "tutorial/arrow.h"
@@ -53,6 +55,33 @@ private:
     }
 };
 
+// Arrows are turned to point (the tutorial turns them), but their pictures
+// stay upright: each direction has its own picture, drawn pixel for pixel
+// like every other picture on the counter. The picture's tip is the arrow's
+// origin.
+class ArrowPicture : public engine::Behaviour {
+public:
+    void OnStart() override {
+        GameObject& picture = gameObject();
+        const GameObject* arrow = picture.parent();
+        // The arrow points along its own -x.
+        const Vec3 d = arrow ? arrow->rotation().Rotate({-1, 0, 0}) : Vec3{-1, 0, 0};
+        struct Look {
+            const char* art;
+            engine::Vec2 tip;
+        };
+        const Look look = std::abs(d.x) >= std::abs(d.y)
+                              ? (d.x < 0 ? Look{"tutorial/arrow_left.svg", {0, 0.5f}} : Look{"tutorial/arrow_right.svg", {1, 0.5f}})
+                              : (d.y < 0 ? Look{"tutorial/arrow_down.svg", {0.5f, 0}} : Look{"tutorial/arrow_up.svg", {0.5f, 1}});
+        picture.SetRotation(engine::Quat::Identity());
+        if (auto* r = picture.GetComponent<engine::MeshRenderer>()) r->SetSharedMaterial(PictureMaterial(look.art));
+        if (auto* sprite = picture.GetComponent<SampleSprite>()) {
+            sprite->zero = look.tip;
+            if (sprite->started()) sprite->InitializeMesh();
+        }
+    }
+};
+
 GameObject* HiddenPiece(GameObject& root, const char* name, const char* art, float z) {
     GameObject* o = Picture(root.world(), &root, name, art, {0, 0, z});
     if (auto* r = o->GetComponent<engine::MeshRenderer>()) r->visible = false;
@@ -87,7 +116,8 @@ engine::TemplateRef ArrowTemplate() {
         root.AddComponent<Arrow>()->isX = false;
         GameObject* picture = root.world().CreateObject("Picture", &root);
         picture->localPosition = {0, 0, L::kArrowPictureZ};
-        ShowPicture(*picture, "tutorial/arrow.svg", {0, 0.5f});
+        picture->AddComponent<ArrowPicture>();  // before the sprite: it picks the picture the sprite is sized by
+        ShowPicture(*picture, "tutorial/arrow_left.svg", {0, 0.5f});
     });
     return t;
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "customers/generate_people.h"
+#include "customers/money_generator.h"
 #include "customers/people_logic.h"
 #include "engine/render.h"
 #include "kitchen/change_color_obj.h"
@@ -18,6 +19,7 @@
 #include "platform/sdl/sdl_platform.h"
 #include "presentation/sample_sprite.h"
 #include "scene_driver.h"
+#include "scenes/customers_prefabs.h"
 #include "sdl_headless.h"
 #include "tutorial/training.h"
 
@@ -45,7 +47,7 @@ struct Shots {
     int w = 0, h = 0;
     std::string shape;
 
-    Shots(int width, int height) : game(1, width, height), shape(std::to_string(width) + "x" + std::to_string(height)) {
+    Shots(int width, int height, int level = 1) : game(level, width, height), shape(std::to_string(width) + "x" + std::to_string(height)) {
         std::string why;
         platform = HeadlessSdl(width, height, why);
         EXPECT_TRUE(platform) << why;
@@ -93,8 +95,8 @@ struct Shots {
         return {x0, y - 26, x1 - x0, 52};
     }
     // The arrow is drawn in its orange fill in the middle of its picture (on its shaft).
-    void ExpectArrowDrawn() const {
-        GameObject* arrow = training->_currentArrow.get();
+    void ExpectArrowDrawn() const { ExpectArrowDrawn(training->_currentArrow.get()); }
+    void ExpectArrowDrawn(GameObject* arrow) const {
         ASSERT_NE(arrow, nullptr);
         GameObject* picture = arrow->FindChild("Picture");
         ASSERT_NE(picture, nullptr);
@@ -175,6 +177,29 @@ TEST(TutorialScreens, EachStepShowsItsArrowAndASignThatCoversNothingItPointsAt) 
         ASSERT_NE(customer, nullptr);
         shots.ExpectClear(Shots::ColliderRect(customer->gameObject()), "the customer");
         shots.ExpectClear(Shots::ColliderRect(*roll), "the hot dog");
+    }
+}
+
+// On a busy level, money left lying gets its arrow, and the sign stands clear of it.
+TEST(TutorialScreens, MoneyLeftLyingOnABusyCounterShowsItsArrowAndTheReminder) {
+    for (const Shape& s : kShapes) {
+        Shots shots(s.width, s.height, 41);
+        SCOPED_TRACE(shots.shape);
+        engine::World& w = shots.game.world;
+        w.FindWithTag("GeneratePeople")->GetComponent<GeneratePeople>()->OnStop();
+        std::vector<GameObject*> money;
+        for (float x : {-390.0f, 280.0f}) {
+            money.push_back(w.Instantiate(scenes::MoneyTemplate(), {x, -22, 9.9f}));
+            money.back()->GetComponent<MoneyGenerator>()->SetTextInfo(12);
+        }
+        ASSERT_TRUE(shots.Until([&] { return !money[0]->children().empty(); }, 21));
+        ASSERT_TRUE(shots.Draw("money"));
+        shots.ExpectHintDrawn();
+        for (GameObject* m : money) {
+            ASSERT_EQ(m->children().size(), 1u);
+            shots.ExpectArrowDrawn(m->children()[0]);
+            shots.ExpectClear(Shots::ColliderRect(*m), "the money");
+        }
     }
 }
 

@@ -16,6 +16,8 @@
 #include "kitchen/point_info.h"
 #include "kitchen/prefabs_food.h"
 #include "levelflow/game_menu.h"
+#include "levelflow/results.h"
+#include "presentation/font_my.h"
 #include "levelflow/watch.h"
 #include "platform/null/null_platform.h"
 #include "progress/account_controller.h"
@@ -208,6 +210,33 @@ TEST(DayFlow, TheDayEndsWonAtTheGoalAndLostBelowIt) {
         EXPECT_EQ(static_cast<bool>(day.Menu()->StarsObj), c.next);
         engine::Mixer::SetCurrent(nullptr);
     }
+}
+
+// The day-end boards show the money: the lost day's the takings against the
+// goal and how far short, the won day's the takings beside the likes.
+TEST(DayFlow, TheDayEndBoardsShowTheTakings) {
+    {
+        Day day(1);
+        day.Start();
+        const int goal = GameSattings::LevelData().LevelSalesGoal();
+        day.EndDay(goal - 55);
+        engine::GameObject* board = day.world.FindByName("GameOver");
+        ASSERT_NE(board, nullptr);
+        auto* money = board->GetComponent<DayTakings>();
+        ASSERT_NE(money, nullptr);
+        EXPECT_EQ(money->Takings->Str, std::to_string(goal - 55) + "$");
+        EXPECT_EQ(money->Goal->Str, std::to_string(goal) + "$");
+        EXPECT_EQ(money->Short->Str, "55$ short");
+    }
+    Day day(1);
+    day.Start();
+    const int goal = GameSattings::LevelData().LevelSalesGoal();
+    day.EndDay(goal + 64);
+    ASSERT_TRUE(day.Menu()->StarsObj);
+    auto* money = day.Menu()->StarsObj->GetComponent<DayTakings>();
+    ASSERT_NE(money, nullptr);
+    EXPECT_EQ(money->Takings->Str, std::to_string(goal + 64) + "$");
+    EXPECT_FALSE(money->Goal) << "a won day shows no goal to fall short of";
 }
 
 TEST(DayFlow, AWonDayIsSavedAndALostDayIsNot) {

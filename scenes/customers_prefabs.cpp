@@ -247,7 +247,7 @@ void BuildCustomers(World& world) {
     FontMyLabelDef likes;
     likes.name = "Likes";
     likes.tag = "Likes";
-    likes.position = at + Vec3{cl::kLikeIconDX + 20, 0, 0};
+    likes.position = at + Vec3{cl::kLikeTextDX, 0, 0};
     likes.style.pixelHeight = cl::kLikeGlyphHeight;
     likes.style.color = cl::kLikeTextColor;
     likes.alignment = AlignmentMy::Left;

@@ -239,7 +239,9 @@ void BuildTrays(World& world) {
          &salads);
     const auto onions = grilled(kitchen::OnionsTray(), kitchen::Grilled::Onion);
     Tray(world, "OnionsCollection", "kitchen/tray_onions.svg", layout::kOnionsTray,
-         {{layout::kPanLeft.x, layout::kPanLeft.y, z}, {layout::kPanRight.x, layout::kPanRight.y, z}}, &onions);
+         {{layout::kPanLeft.x + layout::kPanBowl.x, layout::kPanLeft.y + layout::kPanBowl.y, z},
+          {layout::kPanRight.x + layout::kPanBowl.x, layout::kPanRight.y + layout::kPanBowl.y, z}},
+         &onions);
     // No level offers eggs; the tag stays so the set-up table is complete.
     Tagged(world, nullptr, "EggCollection", "EggCollection", {0, 0, layout::kEquipmentZ});
 

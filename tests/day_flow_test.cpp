@@ -78,7 +78,11 @@ TEST(DayFlow, TheStartCardShowsTheLevelUntilTheClockStartsTheDay) {
     Day day(2);
     ASSERT_NE(day.Menu(), nullptr);
     EXPECT_TRUE(day.Menu()->isShowStartInfo);
-    EXPECT_NE(day.world.FindByName("StartLevel"), nullptr);
+    engine::GameObject* card = day.world.FindByName("StartLevel");
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->FindChild("Gold")->GetComponent<FontMy>()->Str,
+              "Gold: " + std::to_string(GameSattings::LevelData().LevelSalesGoal()) + "$")
+        << "the goal with the money glyph, as on the takings board";
     EXPECT_FALSE(day.Drawn(Action::Pause)) << "no in-play button over the start card";
     day.Start();
     EXPECT_FALSE(day.Menu()->isShowStartInfo);

@@ -34,8 +34,9 @@ inline constexpr float kStopY = 14;
 // cover the top of the first drink place's cup.
 inline constexpr float kMoneyDX[] = {0, 0, 0, -44};
 inline constexpr float kStopZ = 0;
-// Creation points, just off the design's left and right edge (the view is
-// always at least the design's width).
+// Creation points, just off the design's left and right edge; on a screen
+// wider than the design they keep just outside the visible edge
+// (KeepBesideView, stand_layout.h's kOffScreenMargin).
 inline constexpr float kCreateX = 600;
 
 // The bubble: up and to the right of the head, its tail towards the face.

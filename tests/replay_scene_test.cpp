@@ -14,7 +14,7 @@
 
 namespace {
 
-const char* const kPinnedHash = "de6232ee4eb0c3a0";
+const char* const kPinnedHash = "50f2e067e2bbe844";
 const std::string kPlateReplay = std::string(SNACK_SOURCE_DIR) + "/tests/data/replay_level41.txt";
 
 Container* FoodIn(engine::GameObject* tray, const char* slot) {

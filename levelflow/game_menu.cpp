@@ -242,7 +242,8 @@ void GameMenu::GoToMainMenu() {
     if (Refuse("Menu")) return;
     ShowLoading();
     world().SetTimeScale(1);
-    GameSattings::MenuState = MenuState::StartMenu;
+    // Back to the level map (not the start menu), where this level's island opens.
+    GameSattings::MenuState = MenuState::LevelMenu;
     _loadLevel = Levels::menu;
     if (engine::GameObject* o = StarsObj.get()) world().Destroy(o);
 }
@@ -263,12 +264,15 @@ void GameMenu::NextLevel() {
     GameSattings* settings = PlayOnWith(world());
     if (!settings) return;
     const int level = GameSattings::Level();
+    ShowLoading();
     if (level >= kLastLevel) {
-        engine::Log::Error("GameMenu: there is no level after " + std::to_string(level) +
-                           "; Menu or Retry go on from here");
+        // The last level won: the map says every level is done.
+        engine::Log::Info("GameMenu: level " + std::to_string(level) + " was the last; back to the map");
+        _loadLevel = Levels::menu;
+        GameSattings::MenuState = MenuState::LevelMenu;
+        if (engine::GameObject* s = StarsObj.get()) world().Destroy(s);
         return;
     }
-    ShowLoading();
     if (GameSattings::LevelOrderItems().IsGoLevelMenu) {
         GameSattings::SetLevel(level + 1);
         _loadLevel = Levels::menu;

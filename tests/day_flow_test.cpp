@@ -19,6 +19,7 @@
 #include "levelflow/results.h"
 #include "presentation/font_my.h"
 #include "levelflow/watch.h"
+#include "menus/start_menu.h"
 #include "platform/null/null_platform.h"
 #include "progress/account_controller.h"
 #include "progress/parser.h"
@@ -305,11 +306,17 @@ TEST(DayFlow, MenuGoesToTheMapWhereAnOpenLevelStartsTheGame) {
     day.Frames(2);
     EXPECT_EQ(day.world.ActiveScene(), "menu");
     EXPECT_EQ(day.world.clock().timeScale, 1);
-    EXPECT_EQ(day.world.FindByName("Level2"), nullptr) << "locked levels have no button";
+    day.Seconds(0.6f);  // the level's island opens its grid; the buttons glide into place
+    engine::GameObject* two = day.world.FindByName("Level2");
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(two->GetComponentInChildren<GUIBtn>(), nullptr) << "a locked level has no button";
     engine::GameObject* one = day.world.FindByName("Level1");
     ASSERT_NE(one, nullptr);
-    day.Tap(*one);
-    day.Frames(2);
+    const engine::Vec3 at = MenuScreenCamera(day.world)->WorldToScreenPoint(one->position());
+    day.Pointer(engine::PointerEvent::Kind::Down, {at.x, at.y});
+    day.Frames(1);
+    day.Pointer(engine::PointerEvent::Kind::Up, {at.x, at.y});
+    day.Frames(3);
     EXPECT_EQ(day.world.ActiveScene(), "test2d");
     EXPECT_EQ(GameSattings::Level(), 1);
 }
@@ -333,13 +340,11 @@ TEST(DayFlow, BadRequestsAreRefusedWithALogLineAndTheMenuStaysUsable) {
         day.Start();
         day.EndDay(GameSattings::LevelData().LevelSalesGoal());
         EXPECT_TRUE(day.PressButton(Action::Next));
-        EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "no level after 51"));
         EXPECT_EQ(GameSattings::Level(), 51);
-        EXPECT_EQ(day.Menu()->_loadLevel, Levels::none);
-        EXPECT_TRUE(day.Drawn(Action::Retry));
-        ASSERT_TRUE(day.PressButton(Action::Retry));
+        EXPECT_EQ(GameSattings::MenuState, MenuState::LevelMenu);
         day.Frames(2);
-        EXPECT_EQ(day.world.ActiveScene(), "test2d");
+        EXPECT_EQ(day.world.ActiveScene(), "menu");
+        EXPECT_NE(day.world.FindByName("AllLevelsDone"), nullptr) << "the map says every level is done";
     }
     {
         SCOPED_TRACE("a scene that does not exist");

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <tuple>
 #include <utility>
 
@@ -34,6 +35,23 @@ struct SdlPlatform::Scratch {
 };
 
 namespace {
+
+// True on a Linux machine with no sound card and no sound server to play
+// through, unless SDL_AUDIODRIVER names a driver to use anyway.
+bool NothingToPlayOn() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    if (const char* driver = std::getenv("SDL_AUDIODRIVER"); driver && *driver) return false;
+    std::error_code ec;
+    if (std::filesystem::exists("/dev/snd", ec)) return false;
+    if (const char* server = std::getenv("PULSE_SERVER"); server && *server) return false;
+    if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run)
+        for (const char* socket : {"/pulse/native", "/pipewire-0"})
+            if (std::filesystem::exists(std::string(run) + socket, ec)) return false;
+    return true;
+#else
+    return false;
+#endif
+}
 
 Uint8 ToByte(float v) {
     if (!(v > 0)) return 0;
@@ -431,7 +449,11 @@ bool SdlPlatform::Init(std::string& error) {
 
     // A headless run plays no sound: a silent mixer keeps it deterministic.
     if (!config_.headless) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        if (NothingToPlayOn()) {
+            // Opening audio here would only make the sound library print its
+            // search for a card (the ALSA lines), which SDL cannot quiet.
+            Log::Warning("No sound: this machine has no sound card (no /dev/snd) and no sound server");
+        } else if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
             audioStarted_ = true;
             sdlMixer_.Open();  // logs why when it can't; the silent mixer stands in
         } else {

@@ -73,8 +73,80 @@ def serve(folder):
     return static_server.start(folder, handler=Site)
 
 
-class Browser:
-    """Headless Chromium driven over the DevTools protocol."""
+class Tab:
+    """One tab of the browser, driven over its own DevTools connection."""
+
+    def __init__(self, ws_url, console, name=""):
+        self.ws = websocket.create_connection(ws_url, timeout=30)
+        self.seq = 0
+        self.console = console
+        self.name = name
+        self.call("Page.enable")
+        self.call("Runtime.enable")
+        self.call("Emulation.setDeviceMetricsOverride", width=WIDTH, height=HEIGHT, deviceScaleFactor=1, mobile=False)
+
+    def call(self, method, **params):
+        self.seq += 1
+        self.ws.send(json.dumps({"id": self.seq, "method": method, "params": params}))
+        while True:
+            msg = json.loads(self.ws.recv())
+            if msg.get("method") == "Runtime.consoleAPICalled":
+                args = msg["params"].get("args", [])
+                self.console.append(self.name + " ".join(str(a.get("value", a.get("description", ""))) for a in args))
+            elif msg.get("method") == "Runtime.exceptionThrown":
+                self.console.append(self.name + "exception: " + json.dumps(msg["params"]["exceptionDetails"])[:500])
+            if msg.get("id") == self.seq:
+                if "error" in msg:
+                    raise PageError(f"{method}: {msg['error']}")
+                return msg.get("result", {})
+
+    def evaluate(self, expression):
+        r = self.call("Runtime.evaluate", expression=expression, returnByValue=True, awaitPromise=True)
+        return r.get("result", {}).get("value")
+
+    def state(self):
+        return json.loads(self.evaluate("JSON.stringify(window.snackstand || {})") or "{}")
+
+    def wait_for(self, what, predicate, seconds):
+        end = time.time() + seconds
+        while True:
+            s = self.state()
+            if s.get("error"):
+                raise PageError(f"the page reports an error while waiting for {what}: {s['error']}")
+            if predicate(s):
+                return s
+            if time.time() > end:
+                raise PageError(f"timed out waiting for {what}; page state {json.dumps(s)[:1500]}")
+            time.sleep(0.05)
+
+    def screenshot(self, path):
+        data = self.call("Page.captureScreenshot", format="png")["data"]
+        with open(path, "wb") as f:
+            f.write(base64.b64decode(data))
+        return Image.open(path).convert("RGB")
+
+    def tap(self, x, y):
+        # A touch, as on a phone: the game takes the first finger as its pointer.
+        point = [{"x": x, "y": y, "id": 1}]
+        self.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=point)
+        self.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+    def click(self, x, y):
+        for kind in ("mousePressed", "mouseReleased"):
+            self.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", clickCount=1)
+
+    def centre(self, element_id):
+        return self.evaluate(f"(function(){{var r=document.getElementById('{element_id}').getBoundingClientRect();"
+                             "return [r.left + r.width / 2, r.top + r.height / 2]})()")
+
+    def key(self, key, code, keycode):
+        for kind in ("rawKeyDown", "keyUp"):
+            self.call("Input.dispatchKeyEvent", type=kind, key=key, code=code, windowsVirtualKeyCode=keycode,
+                      nativeVirtualKeyCode=keycode)
+
+
+class Browser(Tab):
+    """Headless Chromium driven over the DevTools protocol; itself its first tab."""
 
     def __init__(self, chromium, profile, log_path, extra_flags=()):
         self.port = free_port()
@@ -100,62 +172,16 @@ class Browser:
                     self.close()
                     raise PageError("Chromium did not start (see its log)")
                 time.sleep(0.1)
-        self.ws = websocket.create_connection(page["webSocketDebuggerUrl"], timeout=30)
-        self.seq = 0
-        self.console = []
-        self.call("Page.enable")
-        self.call("Runtime.enable")
-        self.call("Emulation.setDeviceMetricsOverride", width=WIDTH, height=HEIGHT, deviceScaleFactor=1, mobile=False)
+        super().__init__(page["webSocketDebuggerUrl"], [])
+        self.target = page["id"]
 
-    def call(self, method, **params):
-        self.seq += 1
-        self.ws.send(json.dumps({"id": self.seq, "method": method, "params": params}))
-        while True:
-            msg = json.loads(self.ws.recv())
-            if msg.get("method") == "Runtime.consoleAPICalled":
-                args = msg["params"].get("args", [])
-                self.console.append(" ".join(str(a.get("value", a.get("description", ""))) for a in args))
-            elif msg.get("method") == "Runtime.exceptionThrown":
-                self.console.append("exception: " + json.dumps(msg["params"]["exceptionDetails"])[:500])
-            if msg.get("id") == self.seq:
-                if "error" in msg:
-                    raise PageError(f"{method}: {msg['error']}")
-                return msg.get("result", {})
-
-    def evaluate(self, expression):
-        r = self.call("Runtime.evaluate", expression=expression, returnByValue=True, awaitPromise=True)
-        return r.get("result", {}).get("value")
-
-    def state(self):
-        return json.loads(self.evaluate("JSON.stringify(window.snackstand || {})") or "{}")
-
-    def wait_for(self, what, predicate, seconds):
-        end = time.time() + seconds
-        while True:
-            s = self.state()
-            if s.get("error"):
-                raise PageError(f"the page reports an error while waiting for {what}: {s['error']}")
-            if predicate(s):
-                return s
-            if time.time() > end:
-                raise PageError(f"timed out waiting for {what}; page state {json.dumps(s)}")
-            time.sleep(0.05)
-
-    def screenshot(self, path):
-        data = self.call("Page.captureScreenshot", format="png")["data"]
-        with open(path, "wb") as f:
-            f.write(base64.b64decode(data))
-        return Image.open(path).convert("RGB")
-
-    def tap(self, x, y):
-        # A touch, as on a phone: the game takes the first finger as its pointer.
-        point = [{"x": x, "y": y, "id": 1}]
-        self.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=point)
-        self.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
-
-    def click(self, x, y):
-        for kind in ("mousePressed", "mouseReleased"):
-            self.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", clickCount=1)
+    def open_tab(self, url, name, background=False):
+        """Another tab, opened on url (in the background: this one stays shown)."""
+        target = self.call("Target.createTarget", url="about:blank", background=background)["targetId"]
+        tab = Tab(f"ws://127.0.0.1:{self.port}/devtools/page/{target}", self.console, f"[{name}] ")
+        tab.target = target
+        tab.call("Page.navigate", url=url)
+        return tab
 
     def close(self):
         with open(os.path.join(os.path.dirname(self.log.name), "console.txt"), "a") as f:
@@ -232,6 +258,18 @@ def main():
         facts["renderer"] = s.get("renderer")
         browser.wait_for("30 frames", frames_after(30), 20)
         before = browser.screenshot(os.path.join(args.out, "1-first-frames.png"))
+        # What came over the network at the first visit: compressed, each file
+        # asked for with its build's content hash.
+        loaded = browser.evaluate(
+            "performance.getEntriesByType('resource').filter(function (e) {"
+            " return /snackstand\\.(js|wasm|data)\\b/.test(e.name); }).map(function (e) {"
+            " return [e.name, e.encodedBodySize, e.decodedBodySize]; })") or []
+        facts["first visit (file, bytes over the wire, bytes)"] = loaded
+        files = s.get("buildFiles", {})
+        check("the page's .js, .wasm and .data came compressed", len(loaded) == 3
+              and all(0 < wire < size for _, wire, size in loaded), json.dumps(loaded))
+        check("each file was asked for with its content hash",
+              len(loaded) == 3 and all(f"?v={files.get(n.split('?')[0].rsplit('/', 1)[-1])}" in n for n, _, _ in loaded))
 
         colours, top = colourful(before)
         check("the kitchen is drawn, not an empty page", colours > 40 and top < 0.6,
@@ -350,6 +388,137 @@ def main():
             check(f"?level={level} starts level {level}", s.get("level") == level, f"level {s.get('level')}")
         check("the address's level is taken without complaint",
               not [line for line in browser.console if "unexpected argument" in line])
+        # The web app manifest and its icons, as a phone installing the page
+        # reads them.
+        manifest = browser.call("Page.getAppManifest")
+        data = json.loads(manifest.get("data") or "{}")
+        check("the manifest reads without errors", manifest.get("url") and not manifest.get("errors") and data,
+              json.dumps(manifest.get("errors")))
+        check("the manifest names the game, full screen, landscape",
+              data.get("name") == "Snack Stand" and data.get("display") == "fullscreen"
+              and data.get("orientation") == "landscape" and data.get("theme_color"), json.dumps(data)[:300])
+        icons = browser.evaluate(
+            "Promise.all(%s.map(function (i) { return new Promise(function (done) {"
+            " var im = new Image(); im.onload = function () { done([i.sizes, im.naturalWidth, im.naturalHeight]); };"
+            " im.onerror = function () { done([i.sizes, 0, 0]); }; im.src = new URL(i.src, '%s').href; }); }))"
+            % (json.dumps(data.get("icons", [])), manifest.get("url")))
+        check("the icons load at 192 and 512 pixels", icons and {"192x192", "512x512"} <= {i[0] for i in icons}
+              and all(i[0] == f"{i[1]}x{i[2]}" for i in icons), json.dumps(icons))
+
+        # Offline: the service worker has the whole build; with the server
+        # gone and the network off, the page starts from it.
+        state = browser.wait_for("the service worker", lambda s: s.get("sw") in ("active", "failed"), 30)
+        check("the service worker is installed", state.get("sw") == "active", f"service worker {state.get('sw')}")
+
+        def offline(on):
+            Site.down = on
+            browser.call("Network.enable")
+            browser.call("Network.emulateNetworkConditions", offline=on, latency=0, downloadThroughput=-1,
+                         uploadThroughput=-1)
+
+        def visit(tab, address, what):
+            tab.call("Page.navigate", url=address)
+            time.sleep(0.2)
+            tab.wait_for(f"the first frame {what}", lambda s: "firstFrameMs" in s, 60)
+            return tab.wait_for("30 frames", frames_after(30), 20)
+
+        build_one = state.get("build")
+        offline(True)
+        try:
+            s = visit(browser, url, "offline")
+            browser.screenshot(os.path.join(args.out, "10-offline.png"))
+            check("with the network off the game starts from the cache", s.get("build") == build_one,
+                  f"build {s.get('build')}")
+        finally:
+            offline(False)
+
+        # Two tabs: the second shows the card and starts nothing; "Play here"
+        # moves the game there with the first tab's latest progress, and the
+        # first tab stops and writes nothing afterwards.
+        visit(browser, url, "before the second tab")
+        second = browser.open_tab(url, "second tab", background=True)
+        b = second.wait_for("the other-tab card", lambda s: s.get("otherTabCard"), 30)
+        card_text = second.evaluate("document.getElementById('othertab').innerText") or ""
+        check("a second tab shows the other-tab card", "Snack Stand is open in another tab" in card_text
+              and "Play here" in card_text and "firstFrameMs" not in b, card_text.replace("\n", " / "))
+        setting_before = sound_setting()
+        tap_button("11-first-tab-before-moving.png")  # a change not saved yet
+        # Pressed while the first tab is still shown: it saves because it is
+        # asked to, not because it was hidden.
+        second.evaluate("document.getElementById('playhere').click()")
+        a = browser.wait_for("the first tab to stop", lambda s: s.get("tab") == "stopped", 20)
+        setting_moved = sound_setting()  # what the first tab saved on its way out
+        browser.screenshot(os.path.join(args.out, "12-first-tab-stopped.png"))
+        second.call("Target.activateTarget", targetId=second.target)
+        second.wait_for("the game in the second tab", lambda s: "firstFrameMs" in s, 60)
+        second.wait_for("30 frames", frames_after(30), 20)
+
+        def second_setting():
+            text = second.evaluate(f"(function(){{try{{return FS.readFile('{prefs_path}',{{encoding:'utf8'}})}}"
+                                   "catch(e){return ''}})()") or ""
+            found = dict(re.findall(r"\b(IsOnMusic|IsOnSound)\s*:\s*(\w+)", text))
+            return found.get("IsOnMusic"), found.get("IsOnSound")
+
+        check("Play here moves the game with the first tab's latest progress",
+              setting_moved != setting_before and second_setting() == setting_moved,
+              f"first tab before {setting_before}, saved {setting_moved}, second tab loaded {second_setting()}")
+        check("the first tab stops and shows the card", a.get("stopped") and a.get("otherTabCard"),
+              f"page state {json.dumps({k: a.get(k) for k in ('tab', 'stopped', 'otherTabCard')})}")
+        second.screenshot(os.path.join(args.out, "13-second-tab-plays.png"))
+        # The second tab changes the setting and saves; the first, stopped,
+        # is shown and hidden and asked to store: it writes nothing.
+        frames = second.state().get("frames", 0)
+        second.tap(*button)
+        second.wait_for("frames after the tap", frames_after(frames + 20), 10)
+        stored = second.state().get("savesStored", 0)
+        browser.evaluate("Module._snack_web_page_hidden(1); Module._snack_web_page_hidden(0); Module.snackStoreSaves('x')")
+        second.evaluate("Module._snack_web_page_hidden(1)")
+        second.wait_for("the second tab's save", lambda s: s.get("savesStored", 0) > stored and not s.get("storing"), 10)
+        latest = second_setting()
+        refused = browser.state().get("savesRefused", 0)
+        check("the stopped tab writes nothing", refused >= 1 and browser.state().get("savesStored", 0) == a.get("savesStored", 0),
+              f"refused {refused}")
+
+        # The second tab crashes, holding the lock: "Play here" in the first
+        # tab takes the game over, with the progress the second tab saved.
+        try:
+            second.call("Page.crash")
+        except Exception:
+            pass  # the crash takes the connection with it
+        browser.call("Target.activateTarget", targetId=browser.target)
+        browser.evaluate("document.getElementById('playhere').click()")
+        time.sleep(0.3)
+        s = browser.wait_for("the game back in the first tab",
+                             lambda s: s.get("tab") == "playing" and "firstFrameMs" in s, 60)
+        browser.wait_for("30 frames", frames_after(30), 20)
+        check("after a crashed tab, Play here takes the game over", s.get("tab") == "playing" and not s.get("otherTabCard"),
+              f"tab {s.get('tab')}")
+        check("with the crashed tab's last saved progress", sound_setting() == latest,
+              f"saved {sound_setting()}, the crashed tab had {latest}")
+        try:
+            browser.call("Target.closeTarget", targetId=second.target)
+        except PageError:
+            pass
+
+        # Full screen: the button, then Esc leaves it without the game seeing
+        # the key; out of full screen Esc reaches the game (its Back). F11
+        # goes in and out as on the desktop.
+        browser.evaluate("window.escSeen = 0; window.addEventListener('keydown', function (e) {"
+                         " if (e.key === 'Escape') window.escSeen++; })")
+        browser.click(*browser.centre("fullscreen"))
+        s = browser.wait_for("full screen", lambda s: s.get("fullscreen") is not None, 5)
+        check("the full-screen button goes full screen", s.get("fullscreen") is True)
+        browser.key("Escape", "Escape", 27)
+        s = browser.wait_for("leaving full screen", lambda s: s.get("fullscreen") is False, 5)
+        check("Esc leaves full screen first, unseen by the game", browser.evaluate("window.escSeen") == 0)
+        browser.key("Escape", "Escape", 27)
+        check("out of full screen Esc reaches the game", browser.evaluate("window.escSeen") == 1)
+        browser.key("F11", "F11", 122)
+        s = browser.wait_for("F11", lambda s: s.get("fullscreen") is True, 5)
+        browser.key("F11", "F11", 122)
+        s = browser.wait_for("F11 again", lambda s: s.get("fullscreen") is False, 5)
+        check("F11 goes in and out of full screen", s.get("fullscreen") is False)
+
         thrown = [line for line in browser.console if line.startswith("exception:")]
         check("the page threw no exception", not thrown, "; ".join(thrown)[:300])
         browser.close()

@@ -240,6 +240,22 @@ def main():
     server = serve(args.site)
     url = f"http://127.0.0.1:{server.server_address[1]}/snackstand.html"
     profile = tempfile.mkdtemp(prefix="snackstand-browser-")
+    here = os.path.dirname(os.path.abspath(__file__))
+    linked = os.path.join(args.site, "..", "snackstand.linked.html")  # the page as the link made it
+
+    def append(folder, name, data):
+        with open(os.path.join(folder, name), "ab") as f:
+            f.write(data)
+
+    def another_build(change):
+        """A copy of the site, changed and finished again: another build."""
+        folder = tempfile.mkdtemp(prefix="snackstand-site-", dir=profile)
+        shutil.copytree(args.site, folder, dirs_exist_ok=True)
+        change(folder)
+        subprocess.run([sys.executable, os.path.join(here, "..", "..", "web", "finish_site.py"), folder,
+                        os.path.join(here, "..", "..", "web"), os.path.join(here, "..", "..", "assets"), linked],
+                       check=True, stdout=subprocess.DEVNULL)
+        return folder
     log = os.path.join(args.out, "chromium.log")
     checks, facts = {}, {"url": url}
     browser = None
@@ -519,10 +535,75 @@ def main():
         s = browser.wait_for("F11 again", lambda s: s.get("fullscreen") is False, 5)
         check("F11 goes in and out of full screen", s.get("fullscreen") is False)
 
+        # A new build on the server beside the cached old one: the next visit
+        # runs the new build whole, the worker then keeps only the new one,
+        # and offline that one starts.
+        build_two = another_build(lambda folder: append(folder, "snackstand.js", b"\n// the next build\n"))
+        Site.folder = build_two
+        s = visit(browser, url, "of the next build")
+        loaded = browser.evaluate(
+            "performance.getEntriesByType('resource').filter(function (e) {"
+            " return /snackstand\\.(js|wasm|data)\\?/.test(e.name); }).map(function (e) { return e.name; })") or []
+        files = s.get("buildFiles", {})
+        check("the next visit runs the new build", s.get("build") not in (None, build_one), f"build {s.get('build')}")
+        check("with every file of the new build", len(loaded) == 3 and all(
+            n.endswith(f"?v={files.get(n.split('?')[0].rsplit('/', 1)[-1])}") for n in loaded), json.dumps(loaded))
+        wanted = ["snackstand-" + s.get("build", "")]
+        kept = None
+        for _ in range(300):
+            kept = browser.evaluate("caches.keys()")
+            if kept == wanted:
+                break
+            time.sleep(0.1)
+        check("the worker keeps the new build and drops the old", kept == wanted, f"caches {kept}")
+        offline(True)
+        try:
+            s2 = visit(browser, url, "offline on the next build")
+            check("offline, the new build starts", s2.get("build") == s.get("build"), f"build {s2.get('build')}")
+        finally:
+            offline(False)
+            Site.folder = args.site
+
         thrown = [line for line in browser.console if line.startswith("exception:")]
         check("the page threw no exception", not thrown, "; ".join(thrown)[:300])
         browser.close()
         browser = None
+
+        # Storage denied (a private window), and a server caught halfway
+        # through an upload (the page of the next build with the old .js):
+        # the game runs, the page says progress cannot be kept, and the
+        # worker, finding a file not of its build, does not install.
+        mixed = another_build(lambda folder: append(folder, "snackstand.js", b"\n// the next build\n"))
+        shutil.copyfile(os.path.join(args.site, "snackstand.js"), os.path.join(mixed, "snackstand.js"))
+        for suffix in (".gz", ".br"):
+            if os.path.exists(os.path.join(args.site, "snackstand.js" + suffix)):
+                shutil.copyfile(os.path.join(args.site, "snackstand.js" + suffix),
+                                os.path.join(mixed, "snackstand.js" + suffix))
+        Site.folder = mixed
+        browser = Browser(args.chromium, tempfile.mkdtemp(prefix="snackstand-browser-", dir=profile), log)
+        browser.call("Page.addScriptToEvaluateOnNewDocument", source=(
+            "(function () { function denied() { throw new DOMException('The storage is denied', 'SecurityError'); }"
+            " ['indexedDB', 'localStorage'].forEach(function (k) {"
+            " Object.defineProperty(window, k, { configurable: true, get: denied }); }); })();"))
+        browser.call("Page.navigate", url=url)
+        s = browser.wait_for("the first frame without storage", lambda s: "firstFrameMs" in s, 60)
+        browser.wait_for("30 frames", frames_after(30), 20)
+        note = browser.evaluate("document.getElementById('note').classList.contains('shown') ? "
+                                "document.getElementById('note').innerText : ''") or ""
+        check("without storage the game runs and the page says progress cannot be kept",
+              "Progress cannot be kept" in note, note)
+        frames = browser.state().get("frames", 0)
+        browser.tap(*button)
+        browser.evaluate("Module._snack_web_page_hidden(1); Module._snack_web_page_hidden(0)")  # a save, refused
+        s = browser.wait_for("frames after a save without storage", frames_after(frames + 20), 20)
+        browser.screenshot(os.path.join(args.out, "15-no-storage.png"))
+        check("a save without storage stops nothing", s.get("saveError") or s.get("loadError"), json.dumps(s)[:300])
+        s = browser.wait_for("the service worker", lambda s: s.get("sw") in ("active", "failed"), 30)
+        check("a worker that finds a file not of its build does not install, and the page runs",
+              s.get("sw") == "failed" and s.get("frames", 0) > 30, f"service worker {s.get('sw')}")
+        browser.close()
+        browser = None
+        Site.folder = args.site
 
         # No WebGL at all (no GPU and no software GL): the game draws with SDL's
         # software renderer. Then the window turns into a phone held upright.

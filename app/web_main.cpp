@@ -20,6 +20,7 @@
 #include "app/game_loop.h"
 #include "app/options.h"
 #include "app/page_platform.h"
+#include "app/run.h"
 #include "engine/audio.h"
 #include "engine/gated_mixer.h"
 #include "engine/log.h"
@@ -176,7 +177,7 @@ static int StartGame(int argc, char** argv) {
     game.page = std::make_unique<app::PagePlatform>(*game.platform);
     app::LoopSettings settings;  // live frame times, no frame limit, every frame drawn
     game.loop = std::make_unique<app::GameLoop>(*game.world, *game.page, settings, Seconds);
-    game.loop->quitHook = [] { Parser::Flush(); };
+    game.loop->quitHook = app::FlushAtQuit;
     if (!scenes::StartLevel(*game.world, level)) return Fail("level " + std::to_string(level) + " could not be started");
     ReportNumber("level", level);
     g_game = &game;

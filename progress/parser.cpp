@@ -249,8 +249,8 @@ std::optional<std::string> BackupText(const ProgressKey& k, engine::KeyValueStor
         else if (text == "0") value = "False";
     }
     if (!value)
-        engine::Log::Warning("The backup copy's \"" + std::string(k.key) + "\" (\"" + text +
-                             "\") is not of its kind; not used");
+        engine::Log::Warning("The backup copy's \"" + std::string(k.key) + "\" (\"" + text.substr(0, 80) +
+                             (text.size() > 80 ? "...\"" : "\"") + ") is not of its kind; not used");
     return value;
 }
 

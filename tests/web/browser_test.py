@@ -54,8 +54,10 @@ class Site(static_server.Handler):
     down = False
     folder = None
 
-    def __init__(self, *args, directory=None, **kwargs):
-        super().__init__(*args, directory=Site.folder or directory, **kwargs)
+    def translate_path(self, path):
+        # Per request: a kept-alive connection must see the switch too.
+        self.directory = Site.folder or self.directory
+        return super().translate_path(path)
 
     def handle_one_request(self):
         if Site.down:
@@ -139,6 +141,10 @@ class Tab:
         return self.evaluate(f"(function(){{var r=document.getElementById('{element_id}').getBoundingClientRect();"
                              "return [r.left + r.width / 2, r.top + r.height / 2]})()")
 
+    def mark_old(self):
+        """Marks the page shown now, to tell it from the next one."""
+        self.evaluate("(window.snackstand = window.snackstand || {}).oldPage = true")
+
     def key(self, key, code, keycode):
         for kind in ("rawKeyDown", "keyUp"):
             self.call("Input.dispatchKeyEvent", type=kind, key=key, code=code, windowsVirtualKeyCode=keycode,
@@ -202,6 +208,11 @@ class Browser(Tab):
         self.log.close()
 
 
+def started_anew(s):
+    """A page after the one marked old has drawn its first frame."""
+    return not s.get("oldPage") and "firstFrameMs" in s
+
+
 def frames_after(n):
     return lambda s: s.get("frames", 0) >= n
 
@@ -253,16 +264,18 @@ def main():
         shutil.copytree(args.site, folder, dirs_exist_ok=True)
         change(folder)
         subprocess.run([sys.executable, os.path.join(here, "..", "..", "web", "finish_site.py"), folder,
-                        os.path.join(here, "..", "..", "web"), os.path.join(here, "..", "..", "assets"), linked],
+                        os.path.join(here, "..", "..", "web"), os.path.join(here, "..", "..", "assets"), linked,
+                        "--no-compress"],
                        check=True, stdout=subprocess.DEVNULL)
         return folder
     log = os.path.join(args.out, "chromium.log")
     checks, facts = {}, {"url": url}
+    started = time.time()
     browser = None
 
     def check(name, ok, detail=""):
         checks[name] = bool(ok)
-        print(f"  {'ok  ' if ok else 'FAIL'} {name}{': ' + detail if detail else ''}")
+        print(f"  {time.time() - started:6.1f}s {'ok  ' if ok else 'FAIL'} {name}{': ' + detail if detail else ''}")
 
     try:
         browser = Browser(args.chromium, profile, log)
@@ -319,8 +332,9 @@ def main():
             return browser.screenshot(os.path.join(args.out, name))
 
         def reopened(name, how):
+            browser.mark_old()
             how()
-            browser.wait_for(f"the first frame after the {name}", lambda s: "firstFrameMs" in s, 60)
+            browser.wait_for(f"the first frame after the {name}", started_anew, 60)
             browser.wait_for("30 frames", frames_after(30), 20)
             return browser.screenshot(os.path.join(args.out, f"after-{name.replace(' ', '-')}.png"))
 
@@ -396,9 +410,9 @@ def main():
         check("the sound button kept its setting after the browser restart", same < 4, f"mean difference {same:.1f}")
         # ?level=N starts that level, the first and a late one alike.
         for level in (11, 41):
+            browser.mark_old()
             browser.call("Page.navigate", url=f"{url}?level={level}")
-            time.sleep(0.2)
-            s = browser.wait_for(f"the first frame of level {level}", lambda s: "firstFrameMs" in s, 60)
+            s = browser.wait_for(f"the first frame of level {level}", started_anew, 60)
             browser.wait_for("30 frames", frames_after(30), 20)
             browser.screenshot(os.path.join(args.out, f"level-{level}.png"))
             check(f"?level={level} starts level {level}", s.get("level") == level, f"level {s.get('level')}")
@@ -433,9 +447,9 @@ def main():
                          uploadThroughput=-1)
 
         def visit(tab, address, what):
+            tab.mark_old()
             tab.call("Page.navigate", url=address)
-            time.sleep(0.2)
-            tab.wait_for(f"the first frame {what}", lambda s: "firstFrameMs" in s, 60)
+            tab.wait_for(f"the first frame {what}", started_anew, 60)
             return tab.wait_for("30 frames", frames_after(30), 20)
 
         build_one = state.get("build")
@@ -497,15 +511,20 @@ def main():
 
         # The second tab crashes, holding the lock: "Play here" in the first
         # tab takes the game over, with the progress the second tab saved.
+        second.call("Inspector.enable")
+        second.ws.send(json.dumps({"id": 0, "method": "Page.crash", "params": {}}))  # no answer comes
+        crashed = False
         try:
-            second.call("Page.crash")
+            second.ws.settimeout(10)
+            while not crashed:
+                crashed = json.loads(second.ws.recv()).get("method") == "Inspector.targetCrashed"
         except Exception:
-            pass  # the crash takes the connection with it
+            pass
+        check("the second tab crashed with the game's lock", crashed)
         browser.call("Target.activateTarget", targetId=browser.target)
+        browser.mark_old()
         browser.evaluate("document.getElementById('playhere').click()")
-        time.sleep(0.3)
-        s = browser.wait_for("the game back in the first tab",
-                             lambda s: s.get("tab") == "playing" and "firstFrameMs" in s, 60)
+        s = browser.wait_for("the game back in the first tab", lambda s: s.get("tab") == "playing" and started_anew(s), 60)
         browser.wait_for("30 frames", frames_after(30), 20)
         check("after a crashed tab, Play here takes the game over", s.get("tab") == "playing" and not s.get("otherTabCard"),
               f"tab {s.get('tab')}")
@@ -549,6 +568,8 @@ def main():
         check("with every file of the new build", len(loaded) == 3 and all(
             n.endswith(f"?v={files.get(n.split('?')[0].rsplit('/', 1)[-1])}") for n in loaded), json.dumps(loaded))
         wanted = ["snackstand-" + s.get("build", "")]
+        browser.evaluate("navigator.serviceWorker.getRegistration().then(function (r) { return r && r.update(); })"
+                         ".then(function () { return 1; }, function () { return 0; })")
         kept = None
         for _ in range(300):
             kept = browser.evaluate("caches.keys()")
@@ -575,10 +596,6 @@ def main():
         # worker, finding a file not of its build, does not install.
         mixed = another_build(lambda folder: append(folder, "snackstand.js", b"\n// the next build\n"))
         shutil.copyfile(os.path.join(args.site, "snackstand.js"), os.path.join(mixed, "snackstand.js"))
-        for suffix in (".gz", ".br"):
-            if os.path.exists(os.path.join(args.site, "snackstand.js" + suffix)):
-                shutil.copyfile(os.path.join(args.site, "snackstand.js" + suffix),
-                                os.path.join(mixed, "snackstand.js" + suffix))
         Site.folder = mixed
         browser = Browser(args.chromium, tempfile.mkdtemp(prefix="snackstand-browser-", dir=profile), log)
         browser.call("Page.addScriptToEvaluateOnNewDocument", source=(

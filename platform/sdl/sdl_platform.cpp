@@ -249,7 +249,7 @@ bool ClipExact(const SDL_Vertex* v, std::uint32_t count, SDL_Texture* tex) {
         if (std::abs(v[i].tex_coord.x - (left ? u0 : u1)) > 1e-5f || std::abs(v[i].tex_coord.y - (top ? v0 : v1)) > 1e-5f)
             return false;
     }
-    if (!tex) return true;
+    if (!tex || SdlTextures::IsUniform(tex)) return true;
     if (u0 > u1 || v0 > v1 || u0 < -kEps || v0 < -kEps || u1 > 1 + kEps || v1 > 1 + kEps) return false;
     int tw = 0, th = 0;
     if (SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) != 0 || tw <= 0 || th <= 0) return false;
@@ -750,6 +750,13 @@ void SdlPlatform::DrawRange(const DrawList& list, std::uint32_t from, std::uint3
             if (maxX < 0 || maxY < 0 || minX > sw || minY > sh) continue;
             SDL_Texture* tex = nullptr;
             if (cmd.texture) tex = textures_->Get(*cmd.texture, CommandZoom(verts.data(), idx, cmd.indexCount, *cmd.texture));
+            // A picture of one colour (a dimming veil) is a fill of that colour:
+            // no scaling of a picture larger than the screen.
+            if (SDL_Color fill; cmd.vertexCount == 4 && tex && textures_->UniformColor(tex, fill)) {
+                const SDL_Color tinted{static_cast<Uint8>((fill.r * color.r + 127) / 255), static_cast<Uint8>((fill.g * color.g + 127) / 255),
+                                       static_cast<Uint8>((fill.b * color.b + 127) / 255), static_cast<Uint8>((fill.a * color.a + 127) / 255)};
+                if (DrawUprightRectangle(renderer_, verts.data(), nullptr, tinted, sw, sh)) continue;
+            }
             if (cmd.vertexCount == 4 && DrawUprightRectangle(renderer_, verts.data(), tex, color, sw, sh)) continue;
             const SDL_Vertex* drawVerts = verts.data();
             int drawCount = static_cast<int>(cmd.vertexCount);

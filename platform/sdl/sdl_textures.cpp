@@ -49,7 +49,22 @@ SdlTextures::SdlTextures(SDL_Renderer* renderer, std::string cacheFolder)
 }
 
 namespace {
-int gOpaqueTag = 0;  // the user data of an opaque picture's texture points here
+// The user data of a picture's texture points at one of these: bit 0, every
+// pixel opaque; bit 1, every pixel the same (a fill).
+int gTags[4] = {};
+
+// True when every pixel of rows of `w` 4-byte pixels is the same.
+bool AllSame(const std::uint8_t* pixels, int w, int h, int pitch) {
+    if (w <= 0 || h <= 0) return false;
+    std::uint32_t first;
+    std::memcpy(&first, pixels, 4);
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
+        for (int x = 0; x < w; ++x)
+            if (std::memcmp(row + x * 4, &first, 4) != 0) return false;
+    }
+    return true;
+}
 
 // True when every pixel of a 32-bit picture with an alpha byte is opaque.
 bool AllOpaque(const SDL_Surface* s) {
@@ -72,7 +87,38 @@ void SdlTextures::SetOpaqueFormat(std::uint32_t format) {
         if (info.texture_formats[i] == format) opaqueFormat_ = format;
 }
 
-bool SdlTextures::IsOpaque(SDL_Texture* texture) { return texture && SDL_GetTextureUserData(texture) == &gOpaqueTag; }
+namespace {
+std::uint32_t ColorOf(const std::uint8_t* pixel, std::uint32_t format) {
+    SDL_Color c{0, 0, 0, 255};
+    Uint32 value;
+    std::memcpy(&value, pixel, 4);
+    if (SDL_PixelFormat* f = SDL_AllocFormat(format)) {
+        SDL_GetRGBA(value, f, &c.r, &c.g, &c.b, &c.a);
+        SDL_FreeFormat(f);
+    }
+    return static_cast<std::uint32_t>(c.r) | static_cast<std::uint32_t>(c.g) << 8 | static_cast<std::uint32_t>(c.b) << 16 |
+           static_cast<std::uint32_t>(c.a) << 24;
+}
+
+int TagOf(SDL_Texture* texture) {
+    void* data = texture ? SDL_GetTextureUserData(texture) : nullptr;
+    for (int i = 1; i < 4; ++i)
+        if (data == &gTags[i]) return i;
+    return 0;
+}
+}  // namespace
+
+bool SdlTextures::UniformColor(SDL_Texture* texture, SDL_Color& out) const {
+    if (!IsUniform(texture)) return false;
+    auto it = uniformColors_.find(texture);
+    if (it == uniformColors_.end()) return false;
+    out = SDL_Color{static_cast<Uint8>(it->second), static_cast<Uint8>(it->second >> 8), static_cast<Uint8>(it->second >> 16),
+                    static_cast<Uint8>(it->second >> 24)};
+    return true;
+}
+
+bool SdlTextures::IsOpaque(SDL_Texture* texture) { return (TagOf(texture) & 1) != 0; }
+bool SdlTextures::IsUniform(SDL_Texture* texture) { return (TagOf(texture) & 2) != 0; }
 
 SdlTextures::~SdlTextures() {
     StoreGlyphTables();
@@ -84,6 +130,7 @@ void SdlTextures::Clear() {
     for (auto& [tex, entry] : rasters_)
         for (Raster& r : entry.rasters) SDL_DestroyTexture(r.texture);
     rasters_.clear();
+    uniformColors_.clear();
     if (placeholder_) SDL_DestroyTexture(placeholder_);
     placeholder_ = nullptr;
 }
@@ -246,6 +293,8 @@ SDL_Texture* SdlTextures::MakeSvg(const Texture& texture, int w, int h, bool& op
         SDL_Texture* t = SDL_CreateTexture(renderer_, picture.format, SDL_TEXTUREACCESS_STATIC, w, h);
         if (t && SDL_UpdateTexture(t, nullptr, picture.rgba.data(), w * 4) == 0) {
             opaque = picture.opaque;
+            madeUniform_ = AllSame(picture.rgba.data(), w, h, w * 4);
+            if (madeUniform_) madeColor_ = ColorOf(picture.rgba.data(), picture.format);
             return t;
         }
         if (t) SDL_DestroyTexture(t);
@@ -262,6 +311,8 @@ SDL_Texture* SdlTextures::MakeSvg(const Texture& texture, int w, int h, bool& op
     if (s != raw) SDL_FreeSurface(raw);
     if (!s) return nullptr;
     opaque = AllOpaque(s);
+    madeUniform_ = s->format->BytesPerPixel == 4 && AllSame(static_cast<const std::uint8_t*>(s->pixels), s->w, s->h, s->pitch);
+    if (madeUniform_) madeColor_ = ColorOf(static_cast<const std::uint8_t*>(s->pixels), s->format->format);
     if (opaque && solid != format_) {
         if (SDL_Surface* c = SDL_ConvertSurfaceFormat(s, solid, 0)) {
             SDL_FreeSurface(s);
@@ -316,6 +367,7 @@ SDL_Surface* SdlTextures::RasteriseGlyph(const Texture& texture, int h) {
 
 SDL_Texture* SdlTextures::Make(const Texture& texture, int w, int h, bool& opaque) {
     opaque = false;
+    madeUniform_ = false;
     if (!texture.source.starts_with("glyph:")) return MakeSvg(texture, w, h, opaque);
     ++rasterisations_;
     SDL_Surface* surface = RasteriseGlyph(texture, h);
@@ -359,7 +411,10 @@ SDL_Texture* SdlTextures::Get(const Texture& texture, float zoom) {
 
     Entry& entry = rasters_[&texture];
     if (entry.source != texture.source) {
-        for (Raster& r : entry.rasters) SDL_DestroyTexture(r.texture);
+        for (Raster& r : entry.rasters) {
+            uniformColors_.erase(r.texture);
+            SDL_DestroyTexture(r.texture);
+        }
         entry.rasters.clear();
         entry.source = texture.source;
     }
@@ -379,11 +434,13 @@ SDL_Texture* SdlTextures::Get(const Texture& texture, float zoom) {
     }
     SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
-    if (opaque) SDL_SetTextureUserData(made, &gOpaqueTag);
+    if (const int tag = (opaque ? 1 : 0) | (madeUniform_ ? 2 : 0)) SDL_SetTextureUserData(made, &gTags[tag]);
+    if (madeUniform_) uniformColors_[made] = madeColor_;
 
     if (entry.rasters.size() >= kRastersPerTexture) {
         auto oldest = std::min_element(entry.rasters.begin(), entry.rasters.end(),
                                        [](const Raster& a, const Raster& b) { return a.lastUse < b.lastUse; });
+        uniformColors_.erase(oldest->texture);
         SDL_DestroyTexture(oldest->texture);
         entry.rasters.erase(oldest);
     }

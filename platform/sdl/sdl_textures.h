@@ -4,6 +4,7 @@
 // wanted size stays within a tenth of it. Owned by the SdlPlatform; everything
 // here dies with its renderer.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -17,6 +18,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
+struct SDL_Color;
 typedef struct _TTF_Font TTF_Font;
 
 namespace sdl_backend {
@@ -65,6 +67,11 @@ public:
     std::uint32_t opaqueFormat() const { return opaqueFormat_ ? opaqueFormat_ : format_; }
     // True when the picture has no transparent pixel: drawn without blending.
     static bool IsOpaque(SDL_Texture* texture);
+    // True when every pixel of the picture is the same (a fill): it looks the
+    // same however it is scaled or clipped.
+    static bool IsUniform(SDL_Texture* texture);
+    // The colour of such a picture; false for any other.
+    bool UniformColor(SDL_Texture* texture, SDL_Color& out) const;
 
 private:
     struct Raster {
@@ -116,6 +123,9 @@ private:
     SDL_Texture* placeholder_ = nullptr;
     std::uint64_t clock_ = 0;
     std::size_t rasterisations_ = 0;
+    bool madeUniform_ = false;  // what Make found of the picture it made
+    std::uint32_t madeColor_ = 0;  // r, g, b, a from the low byte up
+    std::map<SDL_Texture*, std::uint32_t> uniformColors_;
 };
 
 }  // namespace sdl_backend

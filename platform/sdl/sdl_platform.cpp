@@ -550,6 +550,7 @@ void SdlPlatform::HandleEvent(const SDL_Event& ev, std::vector<InputEvent>& out)
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED: {
             wholeNext_ = true;  // the window's picture is made anew at its size
+            prefetch_ = true;   // and the pictures at their new sizes
             const int oldW = width_, oldH = height_;
             UpdateSize();
             if (width_ != oldW || height_ != oldH) out.push_back(InputEvent::MakeResize(width_, height_));
@@ -842,6 +843,10 @@ void SdlPlatform::Draw(const DrawList& list, bool showing) {
         outH = height_;
     }
     const auto total = static_cast<std::uint32_t>(list.commands.size());
+    if (prefetch_ && showing) {
+        prefetch_ = false;
+        PrefetchPictures(list, outW, outH);
+    }
     if (partial_) {
         // The output keeps what it showed: only what changed is drawn again.
         if (showing) lastWhole_ = !DrawChanged(list, outW, outH);
@@ -1138,6 +1143,48 @@ bool SdlPlatform::ReadShown(std::vector<std::uint8_t>& rgb, int& w, int& h) {
     SDL_RenderFlush(renderer_);
     rgb.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3, 0);
     return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), w * 3) == 0;
+}
+
+// The pictures of a frame drawn all at once, on several threads, before the
+// frame draws them one by one: a start (or a new screen size) waits for the
+// largest, not for all of them in a row.
+void SdlPlatform::PrefetchPictures(const DrawList& list, int outW, int outH) {
+    const float listW = static_cast<float>(list.screenWidth > 0 ? list.screenWidth : outW);
+    const float listH = static_cast<float>(list.screenHeight > 0 ? list.screenHeight : outH);
+    const float fit = std::min(static_cast<float>(outW) / listW, static_cast<float>(outH) / listH);
+    std::vector<std::pair<const Texture*, float>> wanted;
+    std::vector<SDL_Vertex> verts;
+    for (const CameraView& view : list.views) {
+        const float ppu = view.orthographicSize > 0 ? listH / (2.0f * view.orthographicSize) : 1.0f;
+        const float scale = ppu * fit;
+        const std::uint32_t end = std::min(view.firstCommand + view.commandCount, static_cast<std::uint32_t>(list.commands.size()));
+        for (std::uint32_t c = view.firstCommand; c < end; ++c) {
+            const DrawCommand& cmd = list.commands[c];
+            if (!cmd.texture || cmd.indexCount < 3 || cmd.firstVertex + cmd.vertexCount > list.vertices.size() ||
+                cmd.firstIndex + cmd.indexCount > list.indices.size())
+                continue;
+            const int* idx = list.indices.data() + cmd.firstIndex;
+            bool valid = true;
+            for (std::uint32_t i = 0; valid && i < cmd.indexCount; ++i) valid = idx[i] >= 0 && static_cast<std::uint32_t>(idx[i]) < cmd.vertexCount;
+            if (!valid) continue;
+            verts.resize(cmd.vertexCount);
+            float minX = 0, maxX = 0, minY = 0, maxY = 0;
+            for (std::uint32_t i = 0; i < cmd.vertexCount; ++i) {
+                const DrawVertex& dv = list.vertices[cmd.firstVertex + i];
+                const float x = static_cast<float>(outW) / 2 + (dv.position.x - view.position.x) * scale;
+                const float y = static_cast<float>(outH) / 2 - (dv.position.y - view.position.y) * scale;
+                verts[i].position = {x, y};
+                verts[i].tex_coord = {dv.uv.x, dv.uv.y};
+                minX = i ? std::min(minX, x) : x;
+                maxX = i ? std::max(maxX, x) : x;
+                minY = i ? std::min(minY, y) : y;
+                maxY = i ? std::max(maxY, y) : y;
+            }
+            if (maxX < 0 || maxY < 0 || minX > static_cast<float>(outW) || minY > static_cast<float>(outH)) continue;
+            wanted.emplace_back(cmd.texture, CommandZoom(verts.data(), idx, cmd.indexCount, *cmd.texture));
+        }
+    }
+    textures_->Prefetch(wanted);
 }
 
 void SdlPlatform::MakeLayer(const DrawList& list, std::uint32_t count, int w, int h) {

@@ -5,10 +5,12 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstring>
 #include <cmath>
 #include <filesystem>
+#include <thread>
 
 #include "engine/assets.h"
 #include "engine/log.h"
@@ -127,6 +129,8 @@ SdlTextures::~SdlTextures() {
 }
 
 void SdlTextures::Clear() {
+    for (auto& [key, surface] : drawnAhead_) SDL_FreeSurface(surface);
+    drawnAhead_.clear();
     for (auto& [tex, entry] : rasters_)
         for (Raster& r : entry.rasters) SDL_DestroyTexture(r.texture);
     rasters_.clear();
@@ -300,9 +304,14 @@ SDL_Texture* SdlTextures::MakeSvg(const Texture& texture, int w, int h, bool& op
         if (t) SDL_DestroyTexture(t);
     }
     ++rasterisations_;
-    SDL_RWops* rw = SDL_RWFromConstMem(file.data.data(), static_cast<int>(file.data.size()));
-    SDL_Surface* raw = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
-    if (rw) SDL_RWclose(rw);
+    SDL_Surface* raw = nullptr;
+    if (auto ahead = drawnAhead_.find({&texture, w, h}); ahead != drawnAhead_.end()) {
+        raw = ahead->second;
+        drawnAhead_.erase(ahead);
+    } else if (SDL_RWops* rw = SDL_RWFromConstMem(file.data.data(), static_cast<int>(file.data.size()))) {
+        raw = IMG_LoadSizedSVG_RW(rw, w, h);
+        SDL_RWclose(rw);
+    }
     if (!raw) {
         WarnOnce(texture.source, "Could not draw the picture \"" + texture.source + "\" (" + IMG_GetError() + "); drawing a placeholder");
         return nullptr;
@@ -393,9 +402,7 @@ SDL_Texture* SdlTextures::Placeholder() {
     return placeholder_;
 }
 
-SDL_Texture* SdlTextures::Get(const Texture& texture, float zoom) {
-    if (broken_.count(texture.source)) return Placeholder();
-    int w = 0, h = 0;
+void SdlTextures::WantedSize(const Texture& texture, float zoom, int& w, int& h) const {
     const bool glyph = texture.source.starts_with("glyph:");
     // A picture stretched far past its own size is a fill (a dimming veil, a
     // colour band), not artwork: it is made at kMaxSvgZoom times and scaled up
@@ -408,6 +415,68 @@ SDL_Texture* SdlTextures::Get(const Texture& texture, float zoom) {
         w = std::max(1, static_cast<int>(std::lround(w * shrink)));
         h = std::max(1, static_cast<int>(std::lround(h * shrink)));
     }
+}
+
+void SdlTextures::Prefetch(const std::vector<std::pair<const Texture*, float>>& wanted) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    (void)wanted;  // no threads: each picture is drawn when first shown
+#else
+    struct Job {
+        const Texture* texture;
+        int w, h;
+        std::string bytes;
+        SDL_Surface* out = nullptr;
+    };
+    std::vector<Job> jobs;
+    for (auto [texture, zoom] : wanted) {
+        if (!texture || texture->source.starts_with("glyph:") || broken_.count(texture->source)) continue;
+        int w = 0, h = 0;
+        WantedSize(*texture, zoom, w, h);
+        bool have = drawnAhead_.count({texture, w, h}) > 0;
+        if (auto it = rasters_.find(texture); it != rasters_.end() && it->second.source == texture->source)
+            for (const Raster& r : it->second.rasters) have = have || (Near(r.width, w) && Near(r.height, h));
+        for (const Job& j : jobs) have = have || (j.texture == texture && j.w == w && j.h == h);
+        if (have) continue;
+        constexpr std::size_t kMaxSvgBytes = 16u * 1024u * 1024u;
+        ReadResult file = Storage::ReadFile(Assets::Path(texture->source), kMaxSvgBytes);
+        if (!file.ok()) continue;  // Get says so
+        const std::uint64_t hash = PictureCache::Hash(file.data);
+        std::error_code ec;
+        if (cache_.enabled() && (std::filesystem::exists(cache_.PathFor(hash, w, h, opaqueFormat()), ec) ||
+                                 std::filesystem::exists(cache_.PathFor(hash, w, h, format_), ec)))
+            continue;  // drawn in an earlier run
+        jobs.push_back({texture, w, h, std::move(file.data)});
+    }
+    if (jobs.size() < 2) return;
+    // The largest first, so no thread is left with a big one at the end.
+    std::sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) {
+        return static_cast<long>(a.w) * a.h > static_cast<long>(b.w) * b.h;
+    });
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t threads = std::min<std::size_t>({jobs.size(), cores, 4});
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < jobs.size();) {
+            Job& j = jobs[i];
+            if (SDL_RWops* rw = SDL_RWFromConstMem(j.bytes.data(), static_cast<int>(j.bytes.size()))) {
+                j.out = IMG_LoadSizedSVG_RW(rw, j.w, j.h);
+                SDL_RWclose(rw);
+            }
+        }
+    };
+    std::vector<std::thread> pool;
+    for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool) t.join();
+    for (Job& j : jobs)
+        if (j.out) drawnAhead_[{j.texture, j.w, j.h}] = j.out;
+#endif
+}
+
+SDL_Texture* SdlTextures::Get(const Texture& texture, float zoom) {
+    if (broken_.count(texture.source)) return Placeholder();
+    int w = 0, h = 0;
+    WantedSize(texture, zoom, w, h);
 
     Entry& entry = rasters_[&texture];
     if (entry.source != texture.source) {

@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "engine/render.h"
@@ -34,6 +35,10 @@ public:
     // The SDL texture for `texture` drawn at `zoom` screen pixels per texture
     // pixel. Never null: a picture that can't be made is a magenta placeholder.
     SDL_Texture* Get(const engine::Texture& texture, float zoom);
+    // Rasterises, on several threads, the SVGs of `wanted` (each picture with
+    // its zoom, as Get takes them) that are neither made nor in the picture
+    // cache; Get then finds them drawn. A start's first frame needs dozens.
+    void Prefetch(const std::vector<std::pair<const engine::Texture*, float>>& wanted);
     // Frees every raster and the placeholder (the fonts stay open).
     void Clear();
 
@@ -79,6 +84,7 @@ private:
         SDL_Texture* texture = nullptr;
         std::uint64_t lastUse = 0;
     };
+    void WantedSize(const engine::Texture& texture, float zoom, int& w, int& h) const;
     SDL_Texture* Make(const engine::Texture& texture, int w, int h, bool& opaque);
     SDL_Texture* MakeSvg(const engine::Texture& texture, int w, int h, bool& opaque);
     SDL_Surface* RasteriseGlyph(const engine::Texture& texture, int h);
@@ -123,6 +129,8 @@ private:
     SDL_Texture* placeholder_ = nullptr;
     std::uint64_t clock_ = 0;
     std::size_t rasterisations_ = 0;
+    // Rasters drawn ahead by Prefetch, by picture and size, until Get takes them.
+    std::map<std::tuple<const engine::Texture*, int, int>, SDL_Surface*> drawnAhead_;
     bool madeUniform_ = false;  // what Make found of the picture it made
     std::uint32_t madeColor_ = 0;  // r, g, b, a from the low byte up
     std::map<SDL_Texture*, std::uint32_t> uniformColors_;

@@ -17,6 +17,7 @@ using namespace engine;
 
 namespace {
 constexpr int kInitialChannels = 32;
+constexpr int kSoundRate = 22050;          // every sound of the game is recorded at this rate
 constexpr int kGenerationLimit = 1 << 22;  // keeps voice ids positive ints
 constexpr int kChannelSpan = 256;          // voice id = generation * 256 + channel + 1
 }  // namespace
@@ -26,7 +27,11 @@ SdlMixer::~SdlMixer() { Close(); }
 bool SdlMixer::Open() {
     if (open_) return true;
     Mix_Init(MIX_INIT_OGG);  // WAV needs no decoder; OGG is optional
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    // The device plays at the sounds' own rate and layout (22.05 kHz mono,
+    // 16 bits), so a sound is kept as it was decoded, nothing is resampled at
+    // start, and it takes a quarter of the memory of 44.1 kHz stereo. SDL
+    // converts the mixed stream for a device that can't take it as it is.
+    if (Mix_OpenAudioDevice(kSoundRate, AUDIO_S16SYS, 1, 512, nullptr, 0) != 0) {
         Log::Warning(std::string("No sound: could not open the audio device (") + Mix_GetError() + ")");
         Mix_Quit();
         return false;

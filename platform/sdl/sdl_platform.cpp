@@ -1,8 +1,6 @@
 #include "platform/sdl/sdl_platform.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +12,7 @@
 
 #include "engine/assets.h"
 #include "engine/log.h"
+#include "platform/sdl/sdl_libs.h"
 
 namespace sdl_backend {
 
@@ -326,8 +325,6 @@ SdlPlatform::~SdlPlatform() {
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (surface_) SDL_FreeSurface(surface_);
-    if (ttfStarted_) TTF_Quit();
-    if (imgStarted_) IMG_Quit();
     if (sdlStarted_) SDL_Quit();
 }
 
@@ -402,13 +399,8 @@ bool SdlPlatform::Init(std::string& error) {
     }
     if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
-    if (TTF_Init() == 0) {
-        ttfStarted_ = true;
-    } else {
-        Log::Warning(std::string("No fonts: could not start SDL_ttf (") + TTF_GetError() + "); glyphs are placeholders");
-    }
-    IMG_Init(IMG_INIT_PNG);
-    imgStarted_ = true;
+    // SDL2_ttf and SDL2_image are loaded by the pictures the first time one
+    // needs them (a glyph not in the cache, an SVG, a screenshot).
     textures_ = std::make_unique<SdlTextures>(renderer_, config_.pictureCache);
     // Opaque pictures (and the layer) in the output's own format: copied
     // onto it without a conversion.
@@ -422,7 +414,7 @@ bool SdlPlatform::Init(std::string& error) {
     const char* whole = std::getenv("SNACK_WHOLE_FRAMES");
     partial_ = config_.partialRedraw && renderer_ && softwareRaster_ && (window_ || surface_) && !(whole && *whole == '1');
 #endif
-    if (ttfStarted_) {
+    {
         SdlTextures* t = textures_.get();
         Assets::SetGlyphMeasurer([t](std::string_view font, char32_t cp, int px, int& w, int& h) {
             return t->MeasureGlyph(font, cp, px, w, h);
@@ -1302,10 +1294,11 @@ bool SdlPlatform::SaveScreenshot(const std::string& path) {
         Log::Warning("No screenshot written to " + path + ": " + SdlError());
         return false;
     }
-    int rc = IMG_SavePNG(s, path.c_str());
+    const ImageApi* img = textures_->Images();
+    int rc = img ? img->SavePNG(s, path.c_str()) : -1;
     SDL_FreeSurface(s);
     if (rc != 0) {
-        Log::Warning("Could not write the screenshot " + path + ": " + IMG_GetError());
+        Log::Warning("Could not write the screenshot " + path + ": " + (img ? SdlError() : std::string("SDL2_image is not there")));
         std::error_code ec;
         std::filesystem::remove(path, ec);  // no half-written picture left behind
         return false;

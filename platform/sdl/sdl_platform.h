@@ -124,8 +124,6 @@ private:
     bool vsync_ = false;
     bool softwareRaster_ = false;  // SDL's software renderer, which needs big triangles split
     bool sdlStarted_ = false;
-    bool ttfStarted_ = false;
-    bool imgStarted_ = false;
     bool audioStarted_ = false;
     int width_ = 0, height_ = 0;
 

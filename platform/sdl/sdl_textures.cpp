@@ -15,6 +15,7 @@
 #include "engine/assets.h"
 #include "engine/log.h"
 #include "engine/storage.h"
+#include "platform/sdl/sdl_libs.h"
 
 namespace sdl_backend {
 
@@ -122,10 +123,26 @@ bool SdlTextures::UniformColor(SDL_Texture* texture, SDL_Color& out) const {
 bool SdlTextures::IsOpaque(SDL_Texture* texture) { return (TagOf(texture) & 1) != 0; }
 bool SdlTextures::IsUniform(SDL_Texture* texture) { return (TagOf(texture) & 2) != 0; }
 
+const ImageApi* SdlTextures::Images() {
+    if (imgFailed_) return nullptr;
+    const ImageApi* img = ImageLib();
+    if (!img) {
+        imgFailed_ = true;
+        return nullptr;
+    }
+    if (!imgStarted_) {
+        img->Init(IMG_INIT_PNG);
+        imgStarted_ = true;
+    }
+    return img;
+}
+
 SdlTextures::~SdlTextures() {
     StoreGlyphTables();
     Clear();
-    for (auto& [path, font] : fonts_) TTF_CloseFont(font);
+    for (auto& [path, font] : fonts_) FontLib()->CloseFont(font);
+    if (ttfStarted_) FontLib()->Quit();
+    if (imgStarted_) ImageLib()->Quit();
 }
 
 void SdlTextures::Clear() {
@@ -194,13 +211,28 @@ std::string SdlTextures::FontPath(std::string_view font) {
 }
 
 TTF_Font* SdlTextures::Font(const std::string& path, int pixelHeight) {
+    // SDL2_ttf is started the first time a glyph is measured or drawn that
+    // the cache does not hold.
+    const FontApi* ttf = ttfFailed_ ? nullptr : FontLib();
+    if (!ttf) {
+        ttfFailed_ = true;
+        return nullptr;
+    }
+    if (!ttfStarted_) {
+        if (ttf->Init() != 0) {
+            ttfFailed_ = true;
+            Log::Warning(std::string("No fonts: could not start SDL_ttf (") + SDL_GetError() + "); glyphs are placeholders");
+            return nullptr;
+        }
+        ttfStarted_ = true;
+    }
     TTF_Font* font = nullptr;
     if (auto it = fonts_.find(path); it != fonts_.end()) {
         font = it->second;
     } else {
-        font = TTF_OpenFont(path.c_str(), std::max(1, pixelHeight));
+        font = ttf->OpenFont(path.c_str(), std::max(1, pixelHeight));
         if (!font) {
-            WarnOnce("font:" + path, "Could not open the font \"" + path + "\" (" + TTF_GetError() + ")");
+            WarnOnce("font:" + path, "Could not open the font \"" + path + "\" (" + SDL_GetError() + ")");
             return nullptr;
         }
         fonts_.emplace(path, font);
@@ -209,12 +241,12 @@ TTF_Font* SdlTextures::Font(const std::string& path, int pixelHeight) {
     auto key = std::make_pair(path, pixelHeight);
     auto it = pointSizes_.find(key);
     if (it == pointSizes_.end()) {
-        TTF_SetFontSize(font, pixelHeight);
-        int lineHeight = std::max(1, TTF_FontHeight(font));
+        ttf->SetFontSize(font, pixelHeight);
+        int lineHeight = std::max(1, ttf->FontHeight(font));
         int pt = std::max(1, static_cast<int>(std::lround(static_cast<double>(pixelHeight) * pixelHeight / lineHeight)));
         it = pointSizes_.emplace(key, pt).first;
     }
-    TTF_SetFontSize(font, it->second);
+    ttf->SetFontSize(font, it->second);
     return font;
 }
 
@@ -268,7 +300,7 @@ bool SdlTextures::MeasureGlyph(std::string_view fontName, char32_t codepoint, in
     TTF_Font* font = Font(path, pixelHeight);
     if (!font) return false;
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-    if (TTF_GlyphMetrics32(font, static_cast<Uint32>(codepoint), &minx, &maxx, &miny, &maxy, &advance) != 0) return false;
+    if (FontLib()->GlyphMetrics32(font, static_cast<Uint32>(codepoint), &minx, &maxx, &miny, &maxy, &advance) != 0) return false;
     ++glyphsMeasured_;
     w = std::max(1, advance);
     h = pixelHeight;
@@ -308,12 +340,14 @@ SDL_Texture* SdlTextures::MakeSvg(const Texture& texture, int w, int h, bool& op
     if (auto ahead = drawnAhead_.find({&texture, w, h}); ahead != drawnAhead_.end()) {
         raw = ahead->second;
         drawnAhead_.erase(ahead);
+    } else if (const ImageApi* img = Images(); !img) {
+        return nullptr;
     } else if (SDL_RWops* rw = SDL_RWFromConstMem(file.data.data(), static_cast<int>(file.data.size()))) {
-        raw = IMG_LoadSizedSVG_RW(rw, w, h);
+        raw = img->LoadSizedSVG_RW(rw, w, h);
         SDL_RWclose(rw);
     }
     if (!raw) {
-        WarnOnce(texture.source, "Could not draw the picture \"" + texture.source + "\" (" + IMG_GetError() + "); drawing a placeholder");
+        WarnOnce(texture.source, "Could not draw the picture \"" + texture.source + "\" (" + SDL_GetError() + "); drawing a placeholder");
         return nullptr;
     }
     SDL_Surface* s = raw->format->format == format_ ? raw : SDL_ConvertSurfaceFormat(raw, format_, 0);
@@ -365,7 +399,7 @@ SDL_Surface* SdlTextures::RasteriseGlyph(const Texture& texture, int h) {
     }
     TTF_Font* font = Font(path, h);
     if (!font) return nullptr;
-    SDL_Surface* surface = TTF_RenderGlyph32_Blended(font, static_cast<Uint32>(cp), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* surface = FontLib()->RenderGlyph32_Blended(font, static_cast<Uint32>(cp), SDL_Color{255, 255, 255, 255});
     if (!surface) {
         // A blank glyph (a space) renders to nothing: a clear picture of its size.
         surface = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
@@ -447,7 +481,8 @@ void SdlTextures::Prefetch(const std::vector<std::pair<const Texture*, float>>& 
             continue;  // drawn in an earlier run
         jobs.push_back({texture, w, h, std::move(file.data)});
     }
-    if (jobs.size() < 2) return;
+    const ImageApi* img = jobs.size() < 2 ? nullptr : Images();
+    if (!img) return;
     // The largest first, so no thread is left with a big one at the end.
     std::sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) {
         return static_cast<long>(a.w) * a.h > static_cast<long>(b.w) * b.h;
@@ -459,7 +494,7 @@ void SdlTextures::Prefetch(const std::vector<std::pair<const Texture*, float>>& 
         for (std::size_t i; (i = next.fetch_add(1)) < jobs.size();) {
             Job& j = jobs[i];
             if (SDL_RWops* rw = SDL_RWFromConstMem(j.bytes.data(), static_cast<int>(j.bytes.size()))) {
-                j.out = IMG_LoadSizedSVG_RW(rw, j.w, j.h);
+                j.out = img->LoadSizedSVG_RW(rw, j.w, j.h);
                 SDL_RWclose(rw);
             }
         }

@@ -122,6 +122,8 @@ private:
 
 public:
     std::size_t glyphsMeasured() const { return glyphsMeasured_; }  // asked of the font, not the cache
+    // SDL2_image, loaded and started on first use; null when it can't be.
+    const struct ImageApi* Images();
 
 private:
     std::set<std::string> warned_;
@@ -132,6 +134,8 @@ private:
     // Rasters drawn ahead by Prefetch, by picture and size, until Get takes them.
     std::map<std::tuple<const engine::Texture*, int, int>, SDL_Surface*> drawnAhead_;
     bool madeUniform_ = false;  // what Make found of the picture it made
+    bool ttfStarted_ = false, ttfFailed_ = false;
+    bool imgStarted_ = false, imgFailed_ = false;
     std::uint32_t madeColor_ = 0;  // r, g, b, a from the low byte up
     std::map<SDL_Texture*, std::uint32_t> uniformColors_;
 };

@@ -20,6 +20,9 @@
 #include "menus/win_base.h"
 #include "presentation/pictures.h"
 #include "presentation/small_effects.h"
+#include "presentation/font_my.h"
+#include "presentation/text_hooks.h"
+#include "progress/energy_number.h"
 #include "progress/parser.h"
 #include "scenes/menu_layout.h"
 #include "scenes/scenes.h"
@@ -100,6 +103,11 @@ private:
 };
 
 int uiLayer = L::kUILayer;
+
+void PutOnLayerTree(GameObject& o, int layer) {
+    o.layer = layer;
+    for (GameObject* c : o.children()) PutOnLayerTree(*c, layer);
+}
 
 // Scales a backdrop picture (of `size` units) to cover the whole view.
 class CoverView : public engine::Behaviour {
@@ -377,6 +385,22 @@ GameObject* BuildLevelMenuPage(World& world, engine::Camera& mapCamera) {
     plate->GetComponent<ScreenAnchor>()->offset = {0, -L::kTitleFromTop};
     Label(world, plate, "Choose an island   " + std::to_string(Parser::GetStars()) + "@", {0, 2, -1}, L::kTitleHeight,
           L::kCream);
+    // The energy counter: it grows while the map is on screen.
+    GameObject* energy = Pic(world, hud, "EnergyBadge", "menus/energy_badge.svg", {0, 0, 0});
+    energy->AddComponent<ScreenAnchor>()->anchor = {1, 1};
+    energy->GetComponent<ScreenAnchor>()->offset = {-L::kEnergyInset.x, -L::kEnergyInset.y};
+    FontMyLabelDef def;
+    def.name = "Energy";
+    def.text = std::to_string(std::max(0, Parser::Energy));
+    def.style.pixelHeight = 24;
+    def.style.color = L::kCream;
+    def.alignment = AlignmentMy::Center;
+    def.position = {0, 0, 0};
+    FontMy* count = CreateFontMyLabel(world, def, energy);
+    count->gameObject().localPosition = {-20, 1, -1};
+    PutOnLayerTree(*energy, uiLayer);
+    count->gameObject().AddComponent<EnergyNumber>();
+
     auto* vs = hud->AddComponent<VSController>();
     vs->DragCamera = map->ref();
     vs->delta = L::kArrowStep;

@@ -155,6 +155,24 @@ private:
     int w_ = -1, h_ = -1;
 };
 
+// The sound switch stands on the bottom edge of the view: placed again once
+// the camera fits the window, and whenever the window's size changes.
+class PlaceSoundSwitch : public engine::Behaviour {
+public:
+    void OnStart() override { Place(); }
+    void OnLateUpdate() override {
+        if (world().screenWidth() != w_ || world().screenHeight() != h_) Place();
+    }
+
+private:
+    void Place() {
+        w_ = world().screenWidth();
+        h_ = world().screenHeight();
+        if (auto* sw = gameObject().GetComponent<ChackBoxSound>()) sw->SetPosition();
+    }
+    int w_ = -1, h_ = -1;
+};
+
 // When the map opens, the camera goes to the island the player is on (the
 // one of the highest open level).
 class MapStartPosition : public engine::Behaviour {
@@ -293,6 +311,7 @@ GameObject* BuildStartMenuPage(World& world, GameObject* controllerGO) {
     sw->ChackStateMusicAndSound = PictureMaterial("ui/sound_music_and_sound.svg");
     sw->ChackStateSound = PictureMaterial("ui/sound_only.svg");
     sw->ChackStateOff = PictureMaterial("ui/sound_off.svg");
+    sound->AddComponent<PlaceSoundSwitch>();
     menu->SoundBtnGO = sound->ref();
 
     // Exit offers rating the game while the player has not rated it yet.

@@ -347,6 +347,7 @@ void BuildIsland(World& world, GameObject* parent, const L::Island& isl) {
     btn->MaterialLock = engine::MakeMaterial(std::string(isl.name) + " locked", PictureMaterial(isl.picture)->texture,
                                              {0.62f, 0.66f, 0.72f, 1});
     o->AddComponent<LevelBtnAnimation>();
+    o->AddComponent<engine::AudioSource>()->clip = engine::MakeClip("click", "sounds/button_click.wav", 0.2f);
     GameObject* flag = Pic(world, o, "Flag", "menus/flag.svg", L::kFlag);
     btn->FlagObj = flag->ref();
     auto* name = Label(world, o, isl.name, L::kIslandName, L::kIslandNameHeight, L::kCream);

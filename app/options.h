@@ -15,6 +15,17 @@ constexpr int kDefaultHeadlessFrames = 120;
 enum class Command {
     Play,      // run the game
     Progress,  // print the saved progress
+    Balance,   // play levels with the autoplay and report how they went
+};
+
+// `snackstand balance`: which days to play and where the report goes.
+struct BalanceOptions {
+    int firstLevel = 1;
+    int lastLevel = 51;
+    int seeds = 4;                 // seeds 1..seeds for every level
+    std::vector<std::string> profiles;  // empty: every profile
+    std::string out = ".";         // folder of balance.csv and balance.png
+    int jobs = 0;                  // days played at once; 0: one per core
 };
 
 struct Options {
@@ -31,6 +42,9 @@ struct Options {
     // whole seconds since the start (or a replay's own seed).
     std::optional<std::uint32_t> seed;
     bool help = false;
+    // The autoplay profile playing the day (--autoplay[=PROFILE]); empty: a person plays.
+    std::string autoplay;
+    BalanceOptions balance;
 
     // How many frames to run; 0 means until the window is closed.
     int FrameLimit() const { return frames > 0 ? frames : (headless ? kDefaultHeadlessFrames : 0); }
@@ -44,7 +58,8 @@ struct ParseResult {
 
 // `args` are the arguments after the program name. Both "--level 3" and
 // "--level=3" are accepted; a repeated option takes its last value. The word
-// "progress" first selects the progress command, which takes only --data-dir.
+// "progress" first selects the progress command, which takes only --data-dir;
+// "balance" selects the balance report, which takes only its own options.
 ParseResult ParseOptions(const std::vector<std::string>& args);
 ParseResult ParseOptions(int argc, const char* const* argv);
 

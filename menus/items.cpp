@@ -114,7 +114,10 @@ void Items::SlotShowContent(const engine::TemplateRef& content, ItemsType type) 
         if (!shows) continue;
         if (content) {
             GameObject* made = world().Instantiate(content, {0, 0, 0}, engine::Quat::Identity(), &slot->gameObject());
-            if (made) made->localPosition = {0, 0, 0};
+            if (made) {
+                made->localPosition = {0, 0, 0};
+                levelflow::PutOnLayer(*made, slot->gameObject().layer);
+            }
         }
         return;
     }

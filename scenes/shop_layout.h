@@ -19,6 +19,9 @@ inline constexpr float kTrayTopAboveRow = 26;
 inline constexpr float kMarginAboveTrays = 6;
 // Room kept at the top of the screen for the currency board.
 inline constexpr float kCurrencyBoardRoom = 82;
+// On a tall screen the window stands this far above the trays at most,
+// rather than in the middle of the sky.
+inline constexpr float kMostAboveTrays = 60;
 
 // Depths in front of the menus' camera: the window, and the purchase windows nearer.
 inline constexpr float kWindowFromCamera = 4;
@@ -34,14 +37,14 @@ inline constexpr Vec3 kList{0, 51, -1};
 inline constexpr Vec2 kListPanel{592, 136};
 inline constexpr float kCell = 118;  // five entries fill the shelf
 inline constexpr float kEntryTrayScale = 0.6f;
-inline constexpr Vec3 kEntryTray{0, 10, -1};
-inline constexpr Vec3 kEntryName{0, -34, -1};
+inline constexpr Vec3 kEntryTray{0, 14, -1};
+inline constexpr Vec3 kEntryName{0, -27, -1};
 inline constexpr int kEntryNameHeight = 16;
 inline constexpr Vec3 kEntryMark{34, 34, -2};
 
 // Below the dotted line: preview, description, first level, price, buy.
 inline constexpr Vec3 kPreview{-245, -102, -1};
-inline constexpr float kPreviewScale = 1.15f;
+inline constexpr float kPreviewScale = 0.95f;
 inline constexpr Vec3 kDesc{35, -78, -1};
 inline constexpr float kDescWidth = 270;
 inline constexpr int kDescHeight = 22;

@@ -99,7 +99,8 @@ private:
         const float hi = topRight.y - L::kCurrencyBoardRoom;
         const float width = topRight.x - bottomLeft.x;
         const float scale = std::clamp(std::min((hi - lo) / L::kBoardSize.y, 0.98f * width / L::kBoardSize.x), 0.3f, 1.0f);
-        anchor->SetPosition({(bottomLeft.x + topRight.x) / 2, (lo + hi) / 2, camZ + L::kWindowFromCamera});
+        const float y = std::min((lo + hi) / 2, lo + L::kBoardSize.y * scale / 2 + L::kMostAboveTrays);
+        anchor->SetPosition({(bottomLeft.x + topRight.x) / 2, y, camZ + L::kWindowFromCamera});
         anchor->localScale = {scale, scale, 1};
     }
 };

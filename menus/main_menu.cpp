@@ -15,9 +15,12 @@
 #include "menus/btn_events.h"
 #include "menus/main_menu_controller.h"
 #include "menus/start_menu.h"
+#include "presentation/small_effects.h"
 #include "progress/parser.h"
 
 namespace {
+
+constexpr int kLastLevel = 51;
 
 void PlayOwnSound(engine::GameObject& o) {
     if (auto* src = o.GetComponent<engine::AudioSource>()) src->Play();
@@ -83,9 +86,13 @@ void MainMenu::Build() {
     const int W = w.screenWidth(), H = w.screenHeight();
     const GridLayout g = Layout(W, H);
     const engine::Vec3 centre = MenuScreenToWorld(w, {static_cast<float>(W / 2), static_cast<float>(H / 2)}, -17);
-    const float units = MenuScreenCamera(w) ? 2 * MenuScreenCamera(w)->orthographicSize / static_cast<float>(std::max(H, 1)) : 1;
-    for (int r = 0; r < 2; ++r) {
+    const float units = MenuUnitsPerPixel(w);
+    // The last island has eleven levels: the eleventh sits in the bottom-right
+    // corner, across from the back button.
+    const bool bonus = StartLevel + 10 == kLastLevel;
+    for (int r = 0; r < 2 || (bonus && r == 2); ++r) {
         for (int c = 0; c < 5; ++c) {
+            if (r == 2 && c > 0) break;
             const int L = StartLevel + 5 * r + c;
             const engine::TemplateRef* tpl = &ButtonItemLockPref;
             bool open = false;
@@ -103,6 +110,13 @@ void MainMenu::Build() {
             b->localScale = {static_cast<float>(g.w) * units / 100.0f, static_cast<float>(g.w) * units / 100.0f, 1};
             engine::Vec3 target = MenuScreenToWorld(w, g.Centre(r, c, H), -17);
             target.y -= 70 * units;
+            if (r == 2) {
+                const engine::Rect back = BackRect(W, H);  // GUI pixels, y down
+                target = MenuScreenToWorld(
+                    w, {static_cast<float>(W) - back.width / 2, static_cast<float>(H) - back.y - back.height / 2}, -17);
+                const float side = std::min(back.height, static_cast<float>(g.w)) * units / 100.0f;
+                b->localScale = {side, side, 1};
+            }
             if (engine::UILabel* label = b->GetComponentInChildren<engine::UILabel>())
                 label->SetText(open ? std::to_string(L) : std::string("Lock"));
             if (open)
@@ -113,7 +127,10 @@ void MainMenu::Build() {
                         if (MainMenu* m = self.get()) m->LoadLevelBtn(level);
                     });
                 }
-            if (open && L == pulseLevel) b->name += " next";
+            if (open && L == pulseLevel) {
+                auto* pulse = w.CreateObject("Pulse", b)->AddComponent<LOOKText>();
+                pulse->Scale = {1.1f, 1.1f};
+            }
             btnsGUI.push_back(b->ref());
             if (auto* go = b->GetComponent<BtnGoToPosition>()) {
                 go->ToPosition = target;

@@ -11,11 +11,18 @@
 #include "menus/btn_events.h"
 #include "menus/main_menu.h"
 #include "menus/main_menu_controller.h"
+#include "core/game_sattings.h"
 #include "progress/parser.h"
 
 engine::Camera* MenuScreenCamera(const engine::World& world) {
     if (engine::Camera* ui = engine::UICamera::Find(world)) return ui;
     return world.mainCamera();
+}
+
+float MenuUnitsPerPixel(const engine::World& world) {
+    engine::Camera* cam = MenuScreenCamera(world);
+    if (!cam || world.screenHeight() <= 0) return 1;
+    return 2 * cam->orthographicSize / static_cast<float>(world.screenHeight());
 }
 
 engine::Vec3 MenuScreenToWorld(const engine::World& world, engine::Vec2 screen, float z) {
@@ -135,10 +142,11 @@ void StartMenu::OnUpdate() {
         for (int k = 0; k < 3; ++k) {
             engine::GameObject* b = buttons[k]->get();
             if (!b) continue;
-            if (auto* r = b->GetComponent<engine::MeshFilter>())
-                r->mesh = engine::QuadMesh({static_cast<float>(btnWidth), static_cast<float>(btnHeight)});
-            if (auto* c = b->GetComponent<engine::Collider>())
-                c->size = {static_cast<float>(btnWidth), static_cast<float>(btnHeight)};
+            // The sizes are screen pixels; the widgets' units may be bigger or smaller.
+            const float u = MenuUnitsPerPixel(world());
+            const engine::Vec2 size{static_cast<float>(btnWidth) * u, static_cast<float>(btnHeight) * u};
+            if (auto* r = b->GetComponent<engine::MeshFilter>()) r->mesh = engine::QuadMesh(size);
+            if (auto* c = b->GetComponentInChildren<engine::Collider>()) c->size = size;
             b->SetPosition(MenuScreenToWorld(world(), {static_cast<float>(W / 2), static_cast<float>(H / 2)}, 0));
             if (auto* go = b->GetComponent<BtnGoToPosition>()) {
                 const engine::Vec2 target{x + static_cast<float>(btnWidth / 2),
@@ -185,6 +193,13 @@ void StartMenu::Exit() {
     world().Instantiate(EstimateWin, MenuScreenToWorld(world(), {static_cast<float>(W / 2), static_cast<float>(H / 2)}, -17));
 }
 
+void StartMenu::Trening() {
+    // Training is the first level, where the lessons run.
+    if (world().IsLoadPending() || !world().HasScene("test2d")) return;
+    GameSattings::SetLevel(1);
+    world().LoadScene("test2d");
+}
+
 // --- MenuController ---
 
 void MenuController::OnStart() {
@@ -196,6 +211,8 @@ void MenuController::ChangeState() { SetTreeActive(LevelMenu, true); }
 
 void MenuController::ShowStartMenu() {
     SetTreeActive(LevelMenu, false);
+    // The start menu's pieces stand under the camera's starting place.
+    if (engine::Camera* cam = world().mainCamera()) cam->gameObject().localPosition.x = 0;
     SetTreeActive(StartMenu, true);
     if (engine::GameObject* s = StartMenu.get())
         if (auto* page = s->GetComponentInChildren<::StartMenu>()) page->ShowAgain();

@@ -19,6 +19,8 @@
 // The camera the menus' screen points are turned into world points with (the
 // UI camera when there is one, else the main camera). None without a camera.
 engine::Camera* MenuScreenCamera(const engine::World& world);
+// World units of the menus' widgets per screen pixel.
+float MenuUnitsPerPixel(const engine::World& world);
 // The world point of a screen point (pixels, origin bottom-left) at depth z.
 engine::Vec3 MenuScreenToWorld(const engine::World& world, engine::Vec2 screen, float z);
 
@@ -72,7 +74,8 @@ public:
     float timeOut = 0;
     static constexpr float kStartGuard = 0.3f;
 
-    void Trening() {}
+    // Training starts the first level, which teaches the game.
+    void Trening();
     void NewGame();
     void Exit();
     // Shows the page afresh (Esc on the level map): the buttons glide again.

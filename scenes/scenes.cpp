@@ -95,4 +95,11 @@ bool StartLevel(engine::World& world, int level) {
     return true;
 }
 
+void StartMenu(engine::World& world) {
+    Analytics(world);
+    Settings(world);
+    GameSattings::MenuState = MenuState::StartMenu;
+    world.LoadSceneNow(kMenu);
+}
+
 }  // namespace scenes

@@ -348,9 +348,11 @@ GameMenu::Buttons GameMenu::ButtonsFor(int width, int height) const {
         if (_isShowShop || isShowStartInfo) return out;
         const int g = sizeButtonGame;
         add(0, 0, g, PCButtonStyle, Action::Pause);
-        // Only a shop that can open gets a button.
+        // Only a shop that can open gets a button. It stands on the top edge
+        // left of the clock: under the clock it would cover the order of the
+        // customer at the right end of the counter.
         if (ShopPrefub && ShopZiro && Services().OpenShopWindow)
-            add(static_cast<float>(width - g), static_cast<float>(g), g, ButtonBasketStyle, Action::Shop);
+            add(static_cast<float>(width - 2 * g), 0, g, ButtonBasketStyle, Action::Shop);
         return out;
     }
     if (_loadLevel != Levels::none) return out;

@@ -138,7 +138,7 @@ bool Within(const engine::GameObject* o, const engine::GameObject& tray) {
 
 TEST(ScreenShapes, EveryTrayTakesATapAtItsCentreWithMoneyAndLikesLyingEverywhere) {
     for (const Shape& shape : kShapes) {
-        for (int level : {1, 21, 41, 51}) {
+        for (int level : {2, 21, 41, 51}) {  // level 1 locks its trays for the tutorial
             SCOPED_TRACE(Name(shape) + ", level " + std::to_string(level));
             Stand stand(shape, level);
             stand.world.FindWithTag("GeneratePeople")->GetComponent<GeneratePeople>()->OnStop();

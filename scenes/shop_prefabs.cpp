@@ -111,7 +111,7 @@ constexpr const char* kTablePieces[] = {
     "FishCollection",  "SteakCollection",   "MushroomsCollection", "Salads",         "OnionsCollection",
     "EggCollection",   "Pans",              "Coffees",           "Banans",             "Carrots",
     "CocaCollas",      "Candys",            "PotatoesCollection", "Trash"};
-constexpr const char* kTableNamed[] = {"Counter", "Grill"};
+constexpr const char* kTableNamed[] = {"Counter", "CounterLeft", "CounterRight", "Grill"};
 
 // Gathers the counter and what stands on it under one "Table" the screen
 // layout slides, and gives the camera's layout the slide.

@@ -312,6 +312,9 @@ TEST(DayFlow, BadRequestsAreRefusedWithALogLineAndTheMenuStaysUsable) {
         day.Frames(2);
         EXPECT_EQ(day.world.ActiveScene(), "menu");
         EXPECT_NE(day.world.FindByName("AllLevelsDone"), nullptr) << "the map says every level is done";
+        day.world.Broadcast("OnBack");  // Esc closes the message, as its button does
+        day.Frames(1);
+        EXPECT_EQ(day.world.FindByName("AllLevelsDone"), nullptr);
     }
     {
         SCOPED_TRACE("a scene that does not exist");

@@ -368,12 +368,38 @@ bool SdlPlatform::Init(std::string& error) {
         sdlStarted_ = true;
         const char* d = SDL_GetCurrentVideoDriver();
         videoDriver_ = d ? d : "";
-        window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.width,
-                                   config_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
+        int wx = SDL_WINDOWPOS_CENTERED, wy = SDL_WINDOWPOS_CENTERED, ww = config_.width, wh = config_.height;
+        bool fullscreen = false;
+        if (config_.restoreWindow) {
+            std::vector<engine::Rect> screens;
+            for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+                SDL_Rect r;
+                if (SDL_GetDisplayUsableBounds(i, &r) == 0 || SDL_GetDisplayBounds(i, &r) == 0)
+                    screens.push_back({static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w),
+                                       static_cast<float>(r.h)});
+            }
+            const engine::WindowState& st = config_.window;
+            if (engine::WindowStateFits(st, screens)) {
+                ww = st.width;
+                wh = st.height;
+                if (st.positioned) {
+                    wx = st.x;
+                    wy = st.y;
+                }
+                fullscreen = st.fullscreen;
+            } else {
+                Log::Warning("Window: the saved size " + std::to_string(st.width) + " x " + std::to_string(st.height) +
+                             " is larger than every screen; the window opens at its default size");
+            }
+        }
+        window_ = SDL_CreateWindow(config_.title.c_str(), wx, wy, ww, wh,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
         if (!window_) {
             error = "could not open a window: " + SdlError();
             return false;
         }
+        RememberWindowed();
+        if (fullscreen) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
         if (!software) {
             Uint32 rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
             if (config_.vsync) rflags |= SDL_RENDERER_PRESENTVSYNC;
@@ -508,6 +534,28 @@ KeyCode KeyOf(SDL_Keycode k) {
 
 }  // namespace
 
+void SdlPlatform::RememberWindowed() {
+    if (!window_ || (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)))
+        return;
+    SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    windowed_.positioned = true;
+}
+
+engine::WindowState SdlPlatform::WindowPlacement() const {
+    engine::WindowState s = windowed_;
+    s.fullscreen = window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    return s;
+}
+
+void SdlPlatform::ToggleFullscreen() {
+    if (!window_) return;
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (!full) RememberWindowed();
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        Log::Warning("Window: can't switch full screen: " + SdlError());
+}
+
 void SdlPlatform::HandleEvent(const SDL_Event& ev, std::vector<InputEvent>& out) {
     using PK = PointerEvent::Kind;
     switch (ev.type) {
@@ -547,8 +595,12 @@ void SdlPlatform::HandleEvent(const SDL_Event& ev, std::vector<InputEvent>& out)
         case SDL_WINDOWEVENT_EXPOSED:
             redraw_ = true;  // the window lost its picture: the last frame is shown again
             break;
+        case SDL_WINDOWEVENT_MOVED:
+            RememberWindowed();
+            break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED: {
+            RememberWindowed();
             wholeNext_ = true;  // the window's picture is made anew at its size
             const int oldW = width_, oldH = height_;
             UpdateSize();
@@ -567,6 +619,11 @@ void SdlPlatform::HandleEvent(const SDL_Event& ev, std::vector<InputEvent>& out)
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
+        // F11 is the window's own business: full screen or not.
+        if (ev.type == SDL_KEYDOWN && ev.key.repeat == 0 && ev.key.keysym.sym == SDLK_F11) {
+            ToggleFullscreen();
+            break;
+        }
         // A held key repeats; the game hears the press once.
         if (ev.key.repeat == 0)
             if (KeyCode k = KeyOf(ev.key.keysym.sym); k != KeyCode::Unknown)

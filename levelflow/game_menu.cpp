@@ -324,7 +324,6 @@ void GameMenu::SetIsShowShop(bool value) {
         for (const char* tag : kitchen::kFoodItemTags)
             for (engine::GameObject* o : w.FindObjectsWithTag(tag)) hide(o);
     } else {
-        Play();
         for (const engine::ObjRef& ref : hiddenForShop_) {
             engine::GameObject* o = ref.get();
             if (!o) continue;
@@ -332,6 +331,9 @@ void GameMenu::SetIsShowShop(bool value) {
             if (auto* grill = o->GetComponent<ChangeColorObj>()) grill->Pause = false;
         }
         hiddenForShop_.clear();
+        // After the stand is back: the resume message reaches only active
+        // objects, and the clock was hidden with it.
+        Play();
     }
     if (engine::Camera* cam = w.mainCamera())
         if (auto* fit = cam->gameObject().GetComponent<CameraSetPosition>()) fit->SetPositionForShop(value);

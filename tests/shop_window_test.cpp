@@ -133,6 +133,10 @@ TEST(ShopWindow, TheShopButtonOpensTheListForTheLevelAndBackBringsTheStandBack) 
     EXPECT_EQ(day.world.FindWithTag("Tablo")->position(), boardAt);
     EXPECT_EQ(day.world.FindByName("MenuTablo"), nullptr) << "the currency board is gone";
     EXPECT_FALSE(day.Menu()->isShowLevelMenu) << "no menu opens on the way back";
+    auto* clock = day.world.FindWithTag("Watch")->GetComponent<Watch>();
+    const float before = clock->currentTime;
+    day.Seconds(1);
+    EXPECT_GT(clock->currentTime, before) << "the day's clock runs again";
     EXPECT_TRUE(day.PressButton(Action::Pause)) << "the day goes on";
 }
 

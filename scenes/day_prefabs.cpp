@@ -20,6 +20,7 @@
 #include "presentation/small_effects.h"
 #include "presentation/text_hooks.h"
 #include "scenes/day_layout.h"
+#include "scenes/shop_prefabs.h"
 #include "scenes/stand_layout.h"
 
 namespace scenes {
@@ -179,6 +180,7 @@ void BuildMenu(World& world) {
     menu->ButtonPlayStyle = Style("ui/button_play.svg", "Play");
     menu->ButtonRetryStyle = Style("ui/button_retry.svg", "Retry");
     menu->ButtonNextStyle = Style("ui/button_next.svg", "Next");
+    EquipMenuForShop(*menu);
     // The scene's sound switch stays in front of the backdrop during a pause,
     // so the pause menu needs no second one.
 

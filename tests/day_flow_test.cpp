@@ -497,8 +497,8 @@ TEST(DayFlow, InPlayAndMenuButtonsFollowTheScreen) {
     GameMenu menu;
     menu.ShopPrefub = menu.ShopZiro = engine::MakeTemplate("Shop", nullptr);
     Services().OpenShopWindow = [] {};
-    for (const Case c : {Case{1920, 1080, 200, 100, {0, 0, 200, 200}, {1720, 200, 200, 200}, {800, 910, 1020}, 540},
-                         Case{1080, 2340, 90, 156, {0, 0, 90, 90}, {990, 90, 90, 90}, {296, 462, 628}, 1170}}) {
+    for (const Case c : {Case{1920, 1080, 200, 100, {0, 0, 200, 200}, {1520, 0, 200, 200}, {800, 910, 1020}, 540},
+                         Case{1080, 2340, 90, 156, {0, 0, 90, 90}, {900, 0, 90, 90}, {296, 462, 628}, 1170}}) {
         SCOPED_TRACE(c.width);
         GameMenu::sizeButtonGame = c.game;
         GameMenu::sizeButtonPause = c.pause;

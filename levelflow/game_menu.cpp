@@ -177,6 +177,9 @@ void GameMenu::Show(MenuType type) {
             if (type == MenuType::NextLevelMenu) StarsObj = o->ref();
         }
     } else {
+        // The start card waits under the pause menu (the clock waits too):
+        // nothing of it may show through the pause board.
+        if (engine::GameObject* card = _StartLevelGO.get()) card->SetActive(false);
         if (PauseBoardPref) {
             engine::GameObject* o = board(PauseBoardPref);
             if (engine::GameObject* fon = fonObj.get()) o->SetParent(fon);
@@ -221,6 +224,7 @@ void GameMenu::BtnPlay() {
     world().SetTimeScale(1);
     isShowLevelMenu = false;
     if (!isShowStartInfo) HideFon();
+    if (engine::GameObject* card = _StartLevelGO.get()) card->SetActive(true);
     Play();
 }
 

@@ -95,6 +95,18 @@ public:
     }
 };
 
+// A mirrored copy of the location picture shows what its parent shows: the
+// level set-up gives the parent the island's picture.
+class SameLook : public engine::Behaviour {
+public:
+    void OnLateUpdate() override {
+        engine::GameObject* up = gameObject().parent();
+        auto* from = up ? up->GetComponent<engine::MeshRenderer>() : nullptr;
+        auto* own = gameObject().GetComponent<engine::MeshRenderer>();
+        if (from && own && own->sharedMaterial() != from->sharedMaterial()) own->SetSharedMaterial(from->sharedMaterial());
+    }
+};
+
 // Draws the menus' layer after the stand's camera, from the same place and
 // with the same view: it hangs under the stand's camera and takes its size
 // and depth range after every frame's layout.
@@ -149,6 +161,7 @@ void BuildCamera(World& world) {
     fit->X1 = point("X1", layout::kX1);
     fit->X2 = point("X2", layout::kX2);
     fit->PointYPref = point("PointYPref", layout::kPointYPref);
+    fit->PointYTop = point("PointYTop", layout::kPointYTop);
     BuildMenuCamera(*camera);
 }
 
@@ -156,6 +169,16 @@ void BuildStand(World& world) {
     GameObject* location = Picture(world, nullptr, "Location", "locations/desert.svg", layout::kBackdrop,
                                    layout::kBackdropScale);
     location->tag = "Location";
+    for (float side : {-1.0f, 1.0f}) {
+        GameObject* wing = Picture(world, location, side < 0 ? "LocationLeft" : "LocationRight", "locations/desert.svg",
+                                   {side * layout::kBackdropWingX, 0, layout::kBackdropWingDZ});
+        wing->localScale = {-1, 1, 1};
+        wing->AddComponent<SameLook>();
+        GameObject* counter = Picture(world, nullptr, side < 0 ? "CounterLeft" : "CounterRight",
+                                      "kitchen/counter_wing.svg",
+                                      {side * layout::kCounterWing.x, layout::kCounterWing.y, layout::kCounterWing.z});
+        counter->localScale = {side, 1, 1};
+    }
     Picture(world, nullptr, "Counter", "kitchen/counter.svg", layout::kCounter);
     Picture(world, nullptr, "Grill", "kitchen/grill.svg", layout::kGrill);
 

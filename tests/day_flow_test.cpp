@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "core/game_sattings.h"
 #include "core/services.h"
@@ -81,6 +83,51 @@ TEST(DayFlow, TheStartCardShowsTheLevelUntilTheClockStartsTheDay) {
     EXPECT_EQ(day.world.FindByName("StartLevel"), nullptr);
     EXPECT_FALSE(day.Menu()->isShowFon);
     EXPECT_TRUE(day.Drawn(Action::Pause));
+}
+
+// Escape (or leaving the window) during the start card: the pause board is
+// on top of everything, the card's texts do not show through it, and the
+// card comes back, waiting out its time, when play goes on.
+TEST(DayFlow, APauseDuringTheStartCardShowsTheBoardOverEverything) {
+    Day day(2);
+    day.Frames(30);
+    engine::GameObject* card = day.world.FindByName("StartLevel");
+    ASSERT_NE(card, nullptr);
+    // The card's picture and its two texts' glyphs ("char..." like every label's).
+    const std::vector<std::string> cardParts{"Card"};
+    auto glyphs = [](engine::GameObject* label) {
+        int n = 0;
+        for (engine::GameObject* c : label->children()) n += c->activeInHierarchy() ? 1 : 0;
+        return n;
+    };
+    auto drawn = [&day](const std::vector<std::string>& names) {
+        engine::DrawList list;
+        engine::BuildDrawList(day.world, list);
+        int n = 0;
+        for (const engine::DrawCommand& c : list.commands)
+            for (const std::string& name : names) n += c.objectName == name ? 1 : 0;
+        return n;
+    };
+    ASSERT_GT(drawn(cardParts), 0) << "the card is shown";
+
+    day.Menu()->TogglePauseMenu();
+    day.Frames(1);
+    ASSERT_TRUE(day.Menu()->isShowLevelMenu);
+    EXPECT_GT(drawn({"Paused"}) + drawn({"Board"}), 0) << "the pause board is drawn";
+    EXPECT_EQ(drawn(cardParts), 0) << "nothing of the card shows over the pause board";
+    EXPECT_EQ(glyphs(card->FindChild("Number")) + glyphs(card->FindChild("Gold")), 0) << "nor its texts";
+    day.Seconds(5);
+    EXPECT_TRUE(day.Menu()->isShowStartInfo) << "the card waits while the day is paused";
+
+    day.Menu()->TogglePauseMenu();
+    day.Frames(1);
+    EXPECT_FALSE(day.Menu()->isShowLevelMenu);
+    EXPECT_GT(drawn(cardParts), 0) << "the card is back";
+    EXPECT_GT(glyphs(card->FindChild("Number")), 0);
+    EXPECT_TRUE(day.Menu()->isShowFon);
+    day.Start();
+    EXPECT_EQ(day.world.FindByName("StartLevel"), nullptr);
+    EXPECT_FALSE(day.Menu()->isShowFon);
 }
 
 TEST(DayFlow, PauseStopsTheStandAndPlayResumesItWhereItWas) {

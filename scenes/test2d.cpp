@@ -25,6 +25,7 @@
 #include "scenes/scenes.h"
 #include "scenes/stand_layout.h"
 #include "scenes/test2d.h"
+#include "scenes/tutorial_prefabs.h"
 
 namespace scenes {
 
@@ -330,6 +331,7 @@ void BuildTest2d(World& world) {
     BuildSound(world);
     BuildCustomers(world);
     BuildDay(world);
+    BuildTutorial(world);
     Picture(world, nullptr, "DragShadow", "kitchen/drag_shadow.svg", {0, 0, layout::kCameraZ})
         ->AddComponent<DragShadow>();
     world.CreateObject("LoadLevel")->AddComponent<LoadLevel>();

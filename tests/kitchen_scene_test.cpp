@@ -63,8 +63,9 @@ TEST(KitchenScene, TheFryerFillsTheFriesSlotsOnLevel25) {
     EXPECT_EQ(fries->position(), slots[0]->position());
 }
 
+// Level 2: on level 1 the tutorial keeps the sausages tray locked until the first roll.
 TEST(KitchenScene, ABurntSausageGoesIntoTheTrashForACharge) {
-    SceneDriver game(1);
+    SceneDriver game(2);
     GameSattings::AccountController()->AddMony(10);
     engine::GameObject* sausages = game.world.FindWithTag("SausagesCollection");
     engine::GameObject* trash = game.world.FindWithTag("Trash");

@@ -18,6 +18,7 @@
 #include "kitchen/point_info.h"
 #include "kitchen/potatoes.h"
 #include "levelflow/game_menu.h"
+#include "tutorial/arrow.h"
 
 namespace autoplay {
 
@@ -52,6 +53,7 @@ enum What : int {
     kLike,
     kFries,
     kSalad,
+    kLesson,
     kCookState = 100,  // + the cooking state
 };
 
@@ -279,7 +281,7 @@ bool Player::Decide() {
     if (GameMenu* menu = GameMenu::Instance.get(); menu && (menu->isShowLevelMenu || menu->isShowShop())) return false;
     WaitingCustomers();
     const int likes = GameSattings::isStop ? 1 : kLikesWorthAMove;
-    return CollectMoney() || TakeReadyOffTheGrill() || Serve() || CollectLikes(likes) || ThrowAwayBurnt() || Cook() ||
+    return FollowTheLesson() || CollectMoney() || TakeReadyOffTheGrill() || Serve() || CollectLikes(likes) || ThrowAwayBurnt() || Cook() ||
            PrepareToppings() || Fry() || CollectLikes(1) || Prepare();
 }
 
@@ -298,6 +300,18 @@ void Player::WaitingCustomers() {
     std::stable_sort(customers_.begin(), customers_.end(), [](const Customer& a, const Customer& b) {
         return a.people->currentFaceState > b.people->currentFaceState;
     });
+}
+
+// The first day's lessons point an arrow at the tray to tap next: the player
+// does as it is shown. (The other steps, waiting and dragging the sausage and
+// the hot dog, are what it does anyway.)
+bool Player::FollowTheLesson() {
+    if (GameSattings::Level() != 1) return false;
+    Arrow* arrow = world_.FindObjectOfType<Arrow>();
+    if (!arrow || !Noticed(arrow->gameObject(), kLesson)) return false;
+    for (GameObject* o = arrow->gameObject().parent(); o; o = o->parent())
+        if (o->GetComponent<Collections>()) return TapTray(o->tag.str().c_str());
+    return false;
 }
 
 bool Player::CollectMoney() {

@@ -123,6 +123,7 @@ private:
     bool Drag(const engine::GameObject& from, const engine::GameObject& to);
 
     bool Decide();
+    bool FollowTheLesson();
     bool CollectMoney();
     bool CollectLikes(int atLeast);
     bool TakeReadyOffTheGrill();

@@ -31,6 +31,8 @@ using engine::Vec2;
 
 // The player looks at the stand this often while its hand is free.
 constexpr float kLookInterval = 0.1f;
+// What the player has seen stays in mind this long without a look at it.
+constexpr double kForgetAfter = 1.5;
 // After the finger arrives at the end of a drag it rests this long before
 // letting go, so the target lights up under it first.
 constexpr float kSettle = 0.05f;
@@ -39,6 +41,9 @@ constexpr float kDoubleTapGap = 0.08f;
 // Like tokens wait on the counter; the player picks them up when this many lie
 // there, when nothing else is to be done, and once the day is over.
 constexpr int kLikesWorthAMove = 3;
+// Pieces on the grill (or ready in food items) beyond what the orders read so
+// far ask for: the next customers' food is cooking before they ask.
+constexpr int kCookAhead = 2;
 // Screens are measured against this height for the finger's speed.
 constexpr float kReferenceHeight = 720;
 
@@ -51,8 +56,6 @@ enum What : int {
     kOrder = 1,
     kMoney,
     kLike,
-    kFries,
-    kSalad,
     kLesson,
     kCookState = 100,  // + the cooking state
 };
@@ -122,7 +125,18 @@ void Player::Tick(float dt, std::vector<InputEvent>& out) {
             Count();
             ForgetOld();
             claimed_.clear();
-            if (!Decide()) return;
+            if (!Decide()) {
+                if (trace && idleSince_ < 0) idleSince_ = now_;
+                return;
+            }
+            if (trace && idleSince_ >= 0 && now_ - idleSince_ > 0.5) {
+                std::string who;
+                for (const Customer& c : customers_)
+                    who += " [" + std::to_string(static_cast<int>(c.dream->HotDogTypeDream)) + (c.dream->ShowFood ? "F" : "") +
+                           (c.dream->ShowDrink ? "D" : "") + (c.dream->ShowFrenchFries ? "R" : "") + "]";
+                trace(std::to_string(now_) + " idle for " + std::to_string(now_ - idleSince_) + who);
+            }
+            idleSince_ = -1;
             phase_ = Phase::Reach;
             phaseLeft_ = std::hypot(gesture_.from.x - finger_.x, gesture_.from.y - finger_.y) / Speed();
             ++tally_.moves;
@@ -221,10 +235,13 @@ bool Player::Noticed(const GameObject& o, int what) {
     return profile_.reaction <= 0;
 }
 
-// Something not looked at for a while is seen afresh next time (it changed
-// while the player looked elsewhere, or it went away).
+// Something not looked for in a while is seen afresh next time (it changed
+// while the player looked elsewhere, or it went away). What the player made
+// itself (a leaf out of the salad tray, fries out of its batch) it expects,
+// so only what comes by itself is noticed this way: orders, money, likes and
+// the grill's looks.
 void Player::ForgetOld() {
-    const double stale = now_ - 3 * kLookInterval;
+    const double stale = now_ - kForgetAfter;
     std::erase_if(seen_, [stale](const Seen& s) { return s.asked < stale || !s.obj; });
 }
 
@@ -428,7 +445,7 @@ bool Player::ServeOne(const Customer& c) {
         world_.FindObjectsWithTag("FrenchFries", found_);
         for (GameObject* fries : found_)
             if (fries->parent() && fries->parent()->tag == "PointFrenchFries" && !IsHeld(*fries) &&
-                Noticed(*fries, kFries) && Drag(*fries, body))
+                Drag(*fries, body))
                 return true;
     }
     if (!d.ShowFood) return false;
@@ -469,7 +486,7 @@ bool Player::Finish(const Customer& c, Container& item) {
     if (m.pctSalad && !Has(item, StatesContainer::Salad)) {
         InSlots(kSaladTray, found2_);
         for (GameObject* leaf : found2_)
-            if (IngredientOf(*leaf) == StatesContainer::Salad && Noticed(*leaf, kSalad)) return Drag(*leaf, food);
+            if (IngredientOf(*leaf) == StatesContainer::Salad) return Drag(*leaf, food);
         return false;  // the leaves are on their way (PrepareToppings)
     }
     if (m.pctOnion && !Has(item, StatesContainer::Onion)) {
@@ -513,7 +530,7 @@ bool Player::Cook() {
             if (item && Has(*item, kind.main)) ++made;
             else ++empty;
         }
-        const int wanted = Demand(kind) + 1;
+        const int wanted = Demand(kind) + kCookAhead;
         if (made + cooking < wanted && TrayHasRoom(kind.grillTray)) {
             if (empty <= cooking) {
                 if (TapTray(kind.itemTray)) return true;

@@ -98,6 +98,7 @@ private:
     float lookLeft_ = 0;
     engine::Vec2 finger_{0, 0};
     double now_ = 0;
+    double idleSince_ = -1;  // for the trace
 
     std::vector<Seen> seen_;
     std::vector<engine::ObjRef> paid_;   // customers counted as served

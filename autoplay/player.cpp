@@ -144,6 +144,14 @@ void Player::Tick(float dt, std::vector<InputEvent>& out) {
         case Phase::Reach:
             phaseLeft_ -= dt;
             if (phaseLeft_ > 0) return;
+            // A look before touching: what it reached for may have moved or
+            // gone, or a board may have come up over it.
+            if (MenuUp() || world_.HitTest(gesture_.from) != gesture_.target.get()) {
+                if (trace) trace(std::to_string(now_) + " let it be: it is not under the finger any more");
+                phase_ = Phase::Idle;
+                lookLeft_ = 0;
+                return;
+            }
             finger_ = gesture_.from;
             out.push_back(InputEvent::MakePointer(PointerEvent::Kind::Move, finger_));
             out.push_back(InputEvent::MakePointer(PointerEvent::Kind::Down, finger_));
@@ -190,7 +198,8 @@ void Player::Tick(float dt, std::vector<InputEvent>& out) {
     }
 }
 
-void Player::StartGesture(Vec2 from, Vec2 to, bool drag, int taps) {
+void Player::StartGesture(const GameObject& target, Vec2 from, Vec2 to, bool drag, int taps) {
+    gesture_.target = target.ref();
     gesture_.from = from;
     gesture_.to = to;
     gesture_.drag = drag;
@@ -209,7 +218,7 @@ void Player::Count() {
     std::erase_if(paid_, [](const engine::ObjRef& r) { return !r; });
     world_.FindObjectsWithTag("People", found_);
     for (GameObject* o : found_)
-        if (auto* p = o->GetComponent<PeopleLogic>(); p && p->isGeneratedMoney)
+        if (auto* p = o->GetComponent<PeopleLogic>(); p && p->isGeneratedMoney && !o->isDestroying())
             if (std::find(paid_.begin(), paid_.end(), o->ref()) == paid_.end()) {
                 paid_.push_back(o->ref());
                 ++tally_.served;
@@ -272,7 +281,7 @@ bool Player::Aim(const GameObject& o, Vec2& screen) const {
 bool Player::Tap(const GameObject& o, int taps) {
     Vec2 at;
     if (!Aim(o, at)) return false;
-    StartGesture(at, at, false, taps);
+    StartGesture(*HitAt(at), at, at, false, taps);
     if (trace) trace(std::to_string(now_) + (taps > 1 ? " double-tap " : " tap ") + o.name);
     return true;
 }
@@ -280,7 +289,7 @@ bool Player::Tap(const GameObject& o, int taps) {
 bool Player::Drag(const GameObject& from, const GameObject& to) {
     Vec2 a, b;
     if (!Aim(from, a) || !Aim(to, b)) return false;
-    StartGesture(a, b, true);
+    StartGesture(*HitAt(a), a, b, true);
     if (trace) trace(std::to_string(now_) + " drag " + from.name + " onto " + to.name);
     return true;
 }
@@ -294,8 +303,15 @@ bool Player::Claimed(const GameObject& o) const {
     return std::find(claimed_.begin(), claimed_.end(), o.ref()) != claimed_.end();
 }
 
+GameObject* Player::HitAt(Vec2 screen) const { return world_.HitTest(screen); }
+
+bool Player::MenuUp() const {
+    GameMenu* menu = GameMenu::Instance.get();
+    return menu && (menu->isShowLevelMenu || menu->isShowShop());
+}
+
 bool Player::Decide() {
-    if (GameMenu* menu = GameMenu::Instance.get(); menu && (menu->isShowLevelMenu || menu->isShowShop())) return false;
+    if (MenuUp()) return false;
     WaitingCustomers();
     const int likes = GameSattings::isStop ? 1 : kLikesWorthAMove;
     return FollowTheLesson() || CollectMoney() || TakeReadyOffTheGrill() || Serve() || CollectLikes(likes) || ThrowAwayBurnt() || Cook() ||

@@ -71,6 +71,7 @@ public:
 private:
     enum class Phase { Idle, Reach, Hold, Gap, Drag, Settle };
     struct Gesture {
+        engine::ObjRef target;  // what the finger goes down on
         engine::Vec2 from{0, 0}, to{0, 0};
         bool drag = false;
         int taps = 1;  // a double tap sends an ingredient into the first food item lacking it
@@ -110,7 +111,9 @@ private:
     std::vector<Customer> customers_;
 
     float Speed() const;
-    void StartGesture(engine::Vec2 from, engine::Vec2 to, bool drag, int taps = 1);
+    void StartGesture(const engine::GameObject& target, engine::Vec2 from, engine::Vec2 to, bool drag, int taps = 1);
+    engine::GameObject* HitAt(engine::Vec2 screen) const;
+    bool MenuUp() const;
     void EndGesture();
     void Count();
 

@@ -33,6 +33,8 @@ using engine::Vec2;
 constexpr float kLookInterval = 0.1f;
 // What the player has seen stays in mind this long without a look at it.
 constexpr double kForgetAfter = 1.5;
+// Every this many looks the player looks for like tokens.
+constexpr unsigned kLikeLooks = 5;
 // After the finger arrives at the end of a drag it rests this long before
 // letting go, so the target lights up under it first.
 constexpr float kSettle = 0.05f;
@@ -223,8 +225,11 @@ void Player::Count() {
                 paid_.push_back(o->ref());
                 ++tally_.served;
             }
-    // Like tokens fly out of perfect orders.
+    // Like tokens fly out of perfect orders. They have no tag to find them by,
+    // so they are looked for less often than the rest (a token stays in the
+    // air longer than that anyway).
     std::erase_if(likes_, [](const engine::ObjRef& r) { return !r; });
+    if ((lookCount_++ % kLikeLooks) != 0) return;
     for (GameObject* o : world_.Objects())
         if (!o->isDestroying() && o->GetComponent<LootInformer>() &&
             std::find(likes_.begin(), likes_.end(), o->ref()) == likes_.end()) {

@@ -100,6 +100,7 @@ private:
     engine::Vec2 finger_{0, 0};
     double now_ = 0;
     double idleSince_ = -1;  // for the trace
+    unsigned lookCount_ = 0;
 
     std::vector<Seen> seen_;
     std::vector<engine::ObjRef> paid_;   // customers counted as served

@@ -42,7 +42,7 @@ constexpr float kSettle = 0.05f;
 constexpr float kDoubleTapGap = 0.08f;
 // Like tokens wait on the counter; the player picks them up when this many lie
 // there, when nothing else is to be done, and once the day is over.
-constexpr int kLikesWorthAMove = 3;
+constexpr int kLikesWorthAMove = 8;
 // Pieces on the grill (or ready in food items) beyond what the orders read so
 // far ask for: the next customers' food is cooking before they ask.
 constexpr int kCookAhead = 2;
@@ -448,13 +448,17 @@ bool Player::TakeReadyOffTheGrill() {
     return false;
 }
 
+// Drinks and fries first, for whoever wants them: one move each, ready at
+// once; then the food, which takes several.
 bool Player::Serve() {
+    for (const Customer& c : customers_)
+        if (HandOver(c)) return true;
     for (const Customer& c : customers_)
         if (ServeOne(c)) return true;
     return false;
 }
 
-bool Player::ServeOne(const Customer& c) {
+bool Player::HandOver(const Customer& c) {
     Dream& d = *c.dream;
     GameObject& body = c.people->gameObject();
     if (d.ShowDrink)
@@ -469,6 +473,11 @@ bool Player::ServeOne(const Customer& c) {
                 Drag(*fries, body))
                 return true;
     }
+    return false;
+}
+
+bool Player::ServeOne(const Customer& c) {
+    Dream& d = *c.dream;
     if (!d.ShowFood) return false;
     const Kind* kind = KindOf(d.HotDogTypeDream);
     if (!kind) return false;

@@ -133,6 +133,7 @@ private:
     bool CollectLikes(int atLeast);
     bool TakeReadyOffTheGrill();
     bool Serve();
+    bool HandOver(const Customer& c);
     bool ServeOne(const Customer& c);
     bool Finish(const Customer& c, Container& item);
     bool ThrowAwayBurnt();

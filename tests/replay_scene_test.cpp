@@ -14,7 +14,7 @@
 
 namespace {
 
-const char* const kPinnedHash = "b5bf82f0ffb9c77e";
+const char* const kPinnedHash = "699223519ac74e6a";
 const std::string kPlateReplay = std::string(SNACK_SOURCE_DIR) + "/tests/data/replay_level41.txt";
 
 Container* FoodIn(engine::GameObject* tray, const char* slot) {

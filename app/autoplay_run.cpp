@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 #include "app/game_loop.h"
@@ -43,7 +44,11 @@ bool ReadInt(std::string_view text, int& out) {
 }  // namespace
 
 AutoplayPlatform::AutoplayPlatform(engine::Platform& inner, engine::World& world, const autoplay::Profile& profile)
-    : inner_(inner), world_(world), player_(world, profile) {}
+    : inner_(inner), world_(world), player_(world, profile) {
+    // SNACK_AUTOPLAY_TRACE=1 prints every move the player chooses, for tuning it.
+    if (const char* t = std::getenv("SNACK_AUTOPLAY_TRACE"); t && *t)
+        player_.trace = [](const std::string& line) { std::fprintf(stderr, "autoplay: %s\n", line.c_str()); };
+}
 
 void AutoplayPlatform::PollEvents(std::vector<engine::InputEvent>& out) {
     polled_.clear();

@@ -92,6 +92,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         if (name == "--help" || name == "-h") {
             if (!flag()) return Fail("--help takes no value");
             o.help = true;
+        } else if (name == "--menu") {
+            if (!flag()) return Fail("--menu takes no value");
+            o.menu = true;
         } else if (name == "--headless") {
             if (!flag()) return Fail("--headless takes no value");
             o.headless = true;
@@ -179,6 +182,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     if (o.command == Command::Progress && (playOptions || balanceOptions))
         return Fail("\"progress\" takes only --data-dir DIR");
     if (!o.record.empty() && !o.replay.empty()) return Fail("--record and --replay can't be used together");
+    if (o.menu && (o.level != 0 || !o.replay.empty() || !o.record.empty()))
+        return Fail("--menu starts at the start menu; --level, --record and --replay start at a level");
     if (!o.record.empty() && o.record == o.replay) return Fail("--record would overwrite the recording being replayed");
     return result;
 }
@@ -190,13 +195,15 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
 }
 
 std::string Usage() {
-    return "Usage: snackstand [--level N] [--headless] [--frames F] [--screenshot FILE.png]\n"
+    return "Usage: snackstand [--menu | --level N] [--headless] [--frames F] [--screenshot FILE.png]\n"
            "                  [--seed N] [--record FILE | --replay FILE] [--data-dir DIR] [--help]\n"
            "                  [--autoplay[=PROFILE]]\n"
            "       snackstand progress [--data-dir DIR]\n"
            "       snackstand balance [--levels A-B] [--seeds K] [--profile P] [--out DIR] [--jobs N]\n"
            "\n"
-           "  --level N            play level N (1 to 51; default: level 1, or a replay's level)\n"
+           "  --menu               start at the start menu (the default in a window)\n"
+           "  --level N            play level N (1 to 51; default without a window: level 1,\n"
+           "                       or a replay's level)\n"
            "  --headless           run without a window (fixed 1/60 s frames, no sound card)\n"
            "  --frames F           stop after F frames (headless default: 120;\n"
            "                       in a window: run until it is closed)\n"

@@ -25,6 +25,31 @@ std::vector<std::string_view> Fields(std::string_view line) {
     return out;
 }
 
+// A field of a refused line as a message quotes it: whole when short, else
+// its first kMaxQuotedBytes (cut at a character boundary) and its length, so
+// no message ever holds a huge line.
+constexpr std::size_t kMaxQuotedBytes = 80;
+
+std::string_view Clipped(std::string_view field) {
+    if (field.size() <= kMaxQuotedBytes) return field;
+    std::size_t cut = kMaxQuotedBytes;
+    while (cut > 0 && (static_cast<unsigned char>(field[cut]) & 0xC0) == 0x80) --cut;
+    return field.substr(0, cut);
+}
+
+std::string Quote(std::string_view field) {
+    std::string out = "\"" + std::string(Clipped(field));
+    if (out.size() - 1 < field.size()) out += "...\" (" + std::to_string(field.size()) + " bytes)";
+    else out += "\"";
+    return out;
+}
+
+// The same without quotes, for a number that was read but is out of place.
+std::string Plain(std::string_view field) {
+    if (field.size() <= kMaxQuotedBytes) return std::string(field);
+    return std::string(Clipped(field)) + "... (" + std::to_string(field.size()) + " bytes)";
+}
+
 template <class T>
 bool ReadNumber(std::string_view text, T& out) {
     if (text.empty()) return false;
@@ -81,7 +106,7 @@ RecordingParse ParseRecording(std::string_view text) {
         std::string_view word = f[0];
         auto expect = [&](std::size_t n, const char* shape) -> std::string {
             if (f.size() == n) return {};
-            return "\"" + std::string(word) + "\" takes " + shape + " (" + std::to_string(f.size() - 1) +
+            return Quote(word) + " takes " + shape + " (" + std::to_string(f.size() - 1) +
                    (f.size() == 2 ? " value" : " values") + " given)";
         };
 
@@ -89,7 +114,7 @@ RecordingParse ParseRecording(std::string_view text) {
             if (word != kHeader) return fail("not a Snack Stand recording: the first line must be \"snackstand-recording 1\"");
             if (f.size() != 2) return fail("the header is \"snackstand-recording 1\"");
             int version = 0;
-            if (!ReadNumber(f[1], version)) return fail("unreadable recording version \"" + std::string(f[1]) + "\"");
+            if (!ReadNumber(f[1], version)) return fail("unreadable recording version " + Quote(f[1]));
             if (version != Recording::kVersion)
                 return fail("recording version " + std::to_string(version) + " is not known (this game reads version 1)");
             haveHeader = true;
@@ -102,7 +127,7 @@ RecordingParse ParseRecording(std::string_view text) {
             if (!rec.frames.empty()) return fail("the level must come before the first frame");
             int level = 0;
             if (!ReadNumber(f[1], level) || level < 1 || level > 51)
-                return fail("level \"" + std::string(f[1]) + "\" is not a level from 1 to 51");
+                return fail("level " + Quote(f[1]) + " is not a level from 1 to 51");
             rec.level = level;
             haveLevel = true;
         } else if (word == "seed") {
@@ -110,7 +135,7 @@ RecordingParse ParseRecording(std::string_view text) {
             if (haveSeed) return fail("the seed is given twice");
             if (!rec.frames.empty()) return fail("the seed must come before the first frame");
             std::uint32_t seed = 0;
-            if (!ReadNumber(f[1], seed)) return fail("seed \"" + std::string(f[1]) + "\" is not a whole number from 0 to 4294967295");
+            if (!ReadNumber(f[1], seed)) return fail("seed " + Quote(f[1]) + " is not a whole number from 0 to 4294967295");
             rec.seed = seed;
             haveSeed = true;
         } else if (word == "screen") {
@@ -120,7 +145,7 @@ RecordingParse ParseRecording(std::string_view text) {
             int w = 0, h = 0;
             if (!ReadNumber(f[1], w) || !ReadNumber(f[2], h) || w < 1 || h < 1 || w > Recording::kMaxScreenSide ||
                 h > Recording::kMaxScreenSide)
-                return fail("screen size \"" + std::string(f[1]) + " " + std::string(f[2]) + "\" is not 1 to 16384 pixels a side");
+                return fail("screen size " + Quote(f[1]) + " " + Quote(f[2]) + " is not 1 to 16384 pixels a side");
             rec.width = w;
             rec.height = h;
             haveScreen = true;
@@ -128,16 +153,16 @@ RecordingParse ParseRecording(std::string_view text) {
             if (auto e = expect(4, "a frame number, a frame time and a real time"); !e.empty()) return fail(e);
             if (!haveScreen) return fail("the screen size (\"screen W H\") must come before the first frame");
             std::uint64_t n = 0;
-            if (!ReadNumber(f[1], n)) return fail("unreadable frame number \"" + std::string(f[1]) + "\"");
+            if (!ReadNumber(f[1], n)) return fail("unreadable frame number " + Quote(f[1]));
             if (n != rec.frames.size() + 1)
-                return fail("frame " + std::string(f[1]) + " out of order: expected frame " + std::to_string(rec.frames.size() + 1));
+                return fail("frame " + Plain(f[1]) + " out of order: expected frame " + std::to_string(rec.frames.size() + 1));
             RecordedFrame fr;
             if (!ReadFinite(f[2], fr.dt) || fr.dt < 0 || fr.dt > Recording::kMaxFrameTime)
-                return fail("frame time \"" + std::string(f[2]) + "\" is not a number of seconds from 0 to 1");
+                return fail("frame time " + Quote(f[2]) + " is not a number of seconds from 0 to 1");
             if (!ReadFinite(f[3], fr.realtime) || fr.realtime < 0)
-                return fail("real time \"" + std::string(f[3]) + "\" is not a number of seconds");
+                return fail("real time " + Quote(f[3]) + " is not a number of seconds");
             if (!rec.frames.empty() && fr.realtime < rec.frames.back().realtime)
-                return fail("real time " + std::string(f[3]) + " runs backwards");
+                return fail("real time " + Plain(f[3]) + " runs backwards");
             rec.frames.push_back(fr);
         } else if (word == "down" || word == "up" || word == "move" || word == "resize" || word == "pause" ||
                    word == "minimise" || word == "key" || word == "quit") {
@@ -158,31 +183,31 @@ RecordingParse ParseRecording(std::string_view text) {
                 shape = "a frame number";
             }
             if (auto e = expect(fields, shape); !e.empty()) return fail(e);
-            if (rec.frames.empty()) return fail("\"" + std::string(word) + "\" before the first frame line");
+            if (rec.frames.empty()) return fail(Quote(word) + " before the first frame line");
             std::uint64_t n = 0;
-            if (!ReadNumber(f[1], n)) return fail("unreadable frame number \"" + std::string(f[1]) + "\"");
+            if (!ReadNumber(f[1], n)) return fail("unreadable frame number " + Quote(f[1]));
             if (n != rec.frames.size())
-                return fail("\"" + std::string(word) + "\" names frame " + std::string(f[1]) + " but follows frame " +
+                return fail(Quote(word) + " names frame " + Plain(f[1]) + " but follows frame " +
                             std::to_string(rec.frames.size()));
             ev.frame = static_cast<std::uint32_t>(n);
             if (isSwitch) {
                 ev.kind = word == "pause" ? Kind::Pause : Kind::Minimise;
                 if (f[2] == "on") ev.on = true;
                 else if (f[2] == "off") ev.on = false;
-                else return fail(std::string(word) + " takes \"on\" or \"off\", not \"" + std::string(f[2]) + "\"");
+                else return fail(std::string(word) + " takes \"on\" or \"off\", not " + Quote(f[2]));
             } else if (word == "resize") {
                 ev.kind = Kind::Resize;
                 if (!ReadNumber(f[2], ev.width) || !ReadNumber(f[3], ev.height) || ev.width < 1 || ev.height < 1 ||
                     ev.width > Recording::kMaxScreenSide || ev.height > Recording::kMaxScreenSide)
-                    return fail("screen size \"" + std::string(f[2]) + " " + std::string(f[3]) + "\" is not 1 to 16384 pixels a side");
+                    return fail("screen size " + Quote(f[2]) + " " + Quote(f[3]) + " is not 1 to 16384 pixels a side");
             } else if (word == "key") {
                 ev.kind = Kind::Key;
                 ev.key = engine::KeyFromName(f[2]);
                 if (ev.key == engine::KeyCode::Unknown)
-                    return fail("unknown key \"" + std::string(f[2]) + "\" (back, enter or space)");
+                    return fail("unknown key " + Quote(f[2]) + " (back, enter or space)");
                 if (f[3] == "down") ev.on = true;
                 else if (f[3] == "up") ev.on = false;
-                else return fail("a key goes \"down\" or \"up\", not \"" + std::string(f[3]) + "\"");
+                else return fail("a key goes \"down\" or \"up\", not " + Quote(f[3]));
             } else if (word == "quit") {
                 ev.kind = Kind::Quit;
             } else {
@@ -191,11 +216,11 @@ RecordingParse ParseRecording(std::string_view text) {
                                   : word == "up" ? engine::PointerEvent::Kind::Up
                                                  : engine::PointerEvent::Kind::Move;
                 if (!ReadFinite(f[2], ev.pointer.screen.x) || !ReadFinite(f[3], ev.pointer.screen.y))
-                    return fail("pointer position \"" + std::string(f[2]) + " " + std::string(f[3]) + "\" is not two numbers");
+                    return fail("pointer position " + Quote(f[2]) + " " + Quote(f[3]) + " is not two numbers");
             }
             rec.events.push_back(ev);
         } else {
-            return fail("unknown line \"" + std::string(word) + "\"");
+            return fail("unknown line " + Quote(word));
         }
     }
     if (!haveHeader) return fail("empty file: not a Snack Stand recording");

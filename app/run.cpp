@@ -15,6 +15,7 @@
 #include "app/options.h"
 #include "app/recording.h"
 #include "app/scene_hash.h"
+#include "core/game_sattings.h"
 #include "customers/generate_people.h"
 #include "engine/audio.h"
 #include "engine/log.h"
@@ -54,6 +55,10 @@ double SteadySeconds() {
 }
 
 }  // namespace
+
+void FlushAtQuit() {
+    if (!GameSattings::Instance()) Parser::Flush();
+}
 
 bool HaveDisplay() { return EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY"); }
 
@@ -103,7 +108,7 @@ int RunMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         std::string why;
         if (!file->empty() && !FolderExistsFor(*file, why)) {
             err << "snackstand: can't write " << *file << ": " << why << "\n";
-            return kExitUsage;
+            return kExitFailed;
         }
     }
 
@@ -164,8 +169,9 @@ int RunMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     }
     engine::Platform& used = autoplayer ? static_cast<engine::Platform&>(*autoplayer) : *platform;
     auto loop = std::make_unique<GameLoop>(*world, used, settings, SteadySeconds);
-    // Progress is saved when the run ends, whatever scene is on the screen.
-    loop->quitHook = [] { Parser::Flush(); };
+    // Progress is saved when the run ends, whatever scene is on the screen:
+    // by the settings object when it hears the quit, else here, once.
+    loop->quitHook = FlushAtQuit;
     loop->firstFrameHook = [started] {
         engine::Log::Info("First frame shown " + std::to_string(std::lround((SteadySeconds() - started) * 1000)) +
                           " ms after the start");
@@ -178,9 +184,16 @@ int RunMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     }
 
     int rc = kExitOk;
-    if (scenes::StartLevel(*world, level)) {
+    // A window without a chosen level (or --menu) starts at the start menu; a
+    // recording, a replay and the autoplay start at their level.
+    const bool atMenu =
+        o.menu || (!headless && !autoplayer && o.level == 0 && o.replay.empty() && o.record.empty());
+    bool begun = true;
+    if (atMenu) scenes::StartMenu(*world);
+    else begun = scenes::StartLevel(*world, level);
+    if (begun) {
         std::optional<DaySummary> summary;
-        if (autoplayer && headless) summary = PlayDay(*loop, autoplayer->player(), level, seed.value_or(0));
+        if (autoplayer && headless && !atMenu) summary = PlayDay(*loop, autoplayer->player(), level, seed.value_or(0));
         else loop->Run();
         if (!screenshot.empty()) {
             if (platform->SaveScreenshot(screenshot))
@@ -200,7 +213,8 @@ int RunMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         }
         if (summary) out << SummaryText(*summary);
         if (headless)
-            out << "snackstand: ran " << loop->framesRun() << " frames of level " << level << " headless (last frame: "
+            out << "snackstand: ran " << loop->framesRun() << (loop->framesRun() == 1 ? " frame" : " frames") << " of "
+                << (atMenu ? std::string("the menus") : "level " + std::to_string(level)) << " headless (last frame: "
                 << loop->drawList().commands.size() << " pictures); scene hash " << SceneHashText(SceneHash(*world))
                 << "\n";
     } else {

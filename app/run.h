@@ -17,6 +17,10 @@ constexpr int kExitUsage = 2;   // a bad option or value
 // and no --screenshot was given.
 constexpr const char* kFallbackScreenshot = "snackstand-headless.png";
 
+// The last save of a run that ends: the settings object of the game saves
+// when it hears the quit; without one (no scene set it up) this saves.
+void FlushAtQuit();
+
 // True when a window can be shown: DISPLAY or WAYLAND_DISPLAY is set.
 bool HaveDisplay();
 

@@ -20,6 +20,7 @@
 #include "app/game_loop.h"
 #include "app/options.h"
 #include "app/page_platform.h"
+#include "app/run.h"
 #include "engine/audio.h"
 #include "engine/gated_mixer.h"
 #include "engine/log.h"
@@ -41,6 +42,7 @@ struct WebGame {
 };
 
 WebGame* g_game = nullptr;  // lives as long as the page
+bool g_stopped = false;     // another tab plays: no more frames, no more saves
 
 double Seconds() { return emscripten_get_now() / 1000.0; }
 
@@ -99,15 +101,36 @@ int Fail(const std::string& why) {
 // The page calls this when it is hidden (another tab, the phone's home screen,
 // a reload or a closed tab) and shown again. A hidden page gets no frames, so
 // one frame runs right here: the game hears the pause, and saves, at once.
+// The page also calls it with 1 while a card covers the game (the phone is
+// held upright), and with 0 when the card goes.
 extern "C" EMSCRIPTEN_KEEPALIVE void snack_web_page_hidden(int hidden) {
-    if (g_game == nullptr || !g_game->loop) return;
+    if (g_game == nullptr || !g_game->loop || g_stopped) return;
     g_game->page->SetHidden(hidden != 0);
+    ReportNumber("pausedByPage", hidden != 0 ? 1 : 0);
     if (hidden != 0) g_game->loop->Frame();
 }
 
+// Another tab takes the game over: this one pauses (which saves), ends the
+// game as a closed window does (which saves again) and runs no more frames.
+// The page then waits for the copy into IndexedDB before it lets the other
+// tab load the progress.
+extern "C" EMSCRIPTEN_KEEPALIVE void snack_web_stop() {
+    if (g_game == nullptr || !g_game->loop || g_stopped) return;
+    g_game->page->SetHidden(true);
+    g_game->loop->Frame();
+    g_game->loop->Finish();
+    g_stopped = true;
+    emscripten_cancel_main_loop();
+    Report("stopped", "another tab plays");
+}
+
 static int StartGame(int argc, char** argv) {
-    // The page passes the address's ?level=N as "--level N".
-    app::ParseResult parsed = app::ParseOptions(argc - 1, argv + 1);
+    // A tab that gave the game to another before it got this far starts nothing.
+    if (EM_ASM_INT({ return Module.snackMayStart && !Module.snackMayStart() ? 1 : 0; }) != 0) return 0;
+
+    // The page passes the address's ?level=N as "--level N". ParseOptions
+    // skips argv[0] (the program) itself.
+    app::ParseResult parsed = app::ParseOptions(argc, argv);
     if (!parsed.ok) std::cerr << "snackstand: " << parsed.error << "; starting level " << app::kFirstLevel << "\n";
     const int level = parsed.ok && parsed.options.level != 0 ? parsed.options.level : app::kFirstLevel;
 
@@ -141,13 +164,20 @@ static int StartGame(int argc, char** argv) {
     game.mixer = std::make_unique<engine::GatedMixer>(game.platform->mixer(), SoundAllowed);
     engine::Mixer::SetCurrent(game.mixer.get());
     game.world = std::make_unique<engine::World>();
-    game.world->urlOpener = [](const std::string& url) { sdl_backend::SdlPlatform::OpenURL(url); };
+    // A web address (the rating page) opens in a new tab; the game stays.
+    game.world->urlOpener = [](const std::string& url) {
+        if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
+            engine::Log::Warning("Not a web address, not opened: " + url);
+            return;
+        }
+        EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, url.c_str());
+    };
     scenes::RegisterGameScenes(*game.world);
 
     game.page = std::make_unique<app::PagePlatform>(*game.platform);
     app::LoopSettings settings;  // live frame times, no frame limit, every frame drawn
     game.loop = std::make_unique<app::GameLoop>(*game.world, *game.page, settings, Seconds);
-    game.loop->quitHook = [] { Parser::Flush(); };
+    game.loop->quitHook = app::FlushAtQuit;
     if (!scenes::StartLevel(*game.world, level)) return Fail("level " + std::to_string(level) + " could not be started");
     ReportNumber("level", level);
     g_game = &game;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/game_sattings.h"
 #include "customers/dream.h"
 #include "customers/find_people_dream.h"
 #include "customers/loot.h"
@@ -32,6 +33,11 @@ constexpr float kLookInterval = 0.1f;
 // After the finger arrives at the end of a drag it rests this long before
 // letting go, so the target lights up under it first.
 constexpr float kSettle = 0.05f;
+// Between the two taps of a double tap (the game takes up to 0.3 s).
+constexpr float kDoubleTapGap = 0.08f;
+// Like tokens wait on the counter; the player picks them up when this many lie
+// there, when nothing else is to be done, and once the day is over.
+constexpr int kLikesWorthAMove = 3;
 // Screens are measured against this height for the finger's speed.
 constexpr float kReferenceHeight = 720;
 
@@ -79,12 +85,6 @@ constexpr const char* kOnionsTray = "OnionsCollection";
 constexpr const char* kSaladTray = "Salads";
 
 bool Has(const Container& c, StatesContainer s) { return !c.ChackState(s); }
-
-bool IsPartOf(const GameObject* hit, const GameObject& o) {
-    for (const GameObject* p = hit; p; p = p->parent())
-        if (p == &o) return true;
-    return false;
-}
 
 int CookState(const GameObject& o) {
     auto* cook = o.GetComponent<ChangeColorObj>();
@@ -138,7 +138,19 @@ void Player::Tick(float dt, std::vector<InputEvent>& out) {
             phaseLeft_ -= dt;
             if (phaseLeft_ > 0) return;
             out.push_back(InputEvent::MakePointer(PointerEvent::Kind::Up, finger_));
+            if (--gesture_.taps > 0) {
+                phase_ = Phase::Gap;
+                phaseLeft_ = kDoubleTapGap;
+                return;
+            }
             EndGesture();
+            return;
+        case Phase::Gap:
+            phaseLeft_ -= dt;
+            if (phaseLeft_ > 0) return;
+            out.push_back(InputEvent::MakePointer(PointerEvent::Kind::Down, finger_));
+            phase_ = Phase::Hold;
+            phaseLeft_ = profile_.tapHold;
             return;
         case Phase::Drag: {
             const Vec2 d{gesture_.to.x - finger_.x, gesture_.to.y - finger_.y};
@@ -162,10 +174,11 @@ void Player::Tick(float dt, std::vector<InputEvent>& out) {
     }
 }
 
-void Player::StartGesture(Vec2 from, Vec2 to, bool drag) {
+void Player::StartGesture(Vec2 from, Vec2 to, bool drag, int taps) {
     gesture_.from = from;
     gesture_.to = to;
     gesture_.drag = drag;
+    gesture_.taps = drag ? 1 : std::max(1, taps);
 }
 
 void Player::EndGesture() {
@@ -185,6 +198,14 @@ void Player::Count() {
                 paid_.push_back(o->ref());
                 ++tally_.served;
             }
+    // Like tokens fly out of perfect orders.
+    std::erase_if(likes_, [](const engine::ObjRef& r) { return !r; });
+    for (GameObject* o : world_.Objects())
+        if (!o->isDestroying() && o->GetComponent<LootInformer>() &&
+            std::find(likes_.begin(), likes_.end(), o->ref()) == likes_.end()) {
+            likes_.push_back(o->ref());
+            ++tally_.perfect;
+        }
 }
 
 bool Player::Noticed(const GameObject& o, int what) {
@@ -220,7 +241,8 @@ bool Player::Aim(const GameObject& o, Vec2& screen) const {
     for (Vec2 t : kTries) {
         const engine::Vec3 s = cam->WorldToScreenPoint({r.x + r.width * t.x, r.y + r.height * t.y, z});
         if (s.x < 1 || s.y < 1 || s.x > w - 1 || s.y > h - 1) continue;
-        if (IsPartOf(world_.HitTest({s.x, s.y}), o)) {
+        // The hit must be this very collider: what lies on a tray is not the tray.
+        if (world_.HitTest({s.x, s.y}) == &collider->gameObject()) {
             screen = {s.x, s.y};
             return true;
         }
@@ -228,10 +250,11 @@ bool Player::Aim(const GameObject& o, Vec2& screen) const {
     return false;
 }
 
-bool Player::Tap(const GameObject& o) {
+bool Player::Tap(const GameObject& o, int taps) {
     Vec2 at;
     if (!Aim(o, at)) return false;
-    StartGesture(at, at, false);
+    StartGesture(at, at, false, taps);
+    if (trace) trace(std::to_string(now_) + (taps > 1 ? " double-tap " : " tap ") + o.name);
     return true;
 }
 
@@ -239,6 +262,7 @@ bool Player::Drag(const GameObject& from, const GameObject& to) {
     Vec2 a, b;
     if (!Aim(from, a) || !Aim(to, b)) return false;
     StartGesture(a, b, true);
+    if (trace) trace(std::to_string(now_) + " drag " + from.name + " onto " + to.name);
     return true;
 }
 
@@ -254,8 +278,9 @@ bool Player::Claimed(const GameObject& o) const {
 bool Player::Decide() {
     if (GameMenu* menu = GameMenu::Instance.get(); menu && (menu->isShowLevelMenu || menu->isShowShop())) return false;
     WaitingCustomers();
-    return CollectMoney() || CollectLikes() || TakeReadyOffTheGrill() || Serve() || ThrowAwayBurnt() || Cook() ||
-           PrepareToppings() || Fry();
+    const int likes = GameSattings::isStop ? 1 : kLikesWorthAMove;
+    return CollectMoney() || TakeReadyOffTheGrill() || Serve() || CollectLikes(likes) || ThrowAwayBurnt() || Cook() ||
+           PrepareToppings() || Fry() || CollectLikes(1) || Prepare();
 }
 
 // Customers at the counter whose order the player has read, the least
@@ -282,19 +307,18 @@ bool Player::CollectMoney() {
     return false;
 }
 
-bool Player::CollectLikes() {
-    std::erase_if(likes_, [](const engine::ObjRef& r) { return !r; });
-    bool tapped = false;
-    for (GameObject* o : world_.Objects()) {
-        if (o->isDestroying() || !o->GetComponent<LootInformer>()) continue;
-        if (std::find(likes_.begin(), likes_.end(), o->ref()) == likes_.end()) {
-            likes_.push_back(o->ref());
-            ++tally_.perfect;
+bool Player::CollectLikes(int atLeast) {
+    // A token can be picked up once it has landed.
+    GameObject* first = nullptr;
+    int lying = 0;
+    for (const engine::ObjRef& ref : likes_)
+        if (GameObject* o = ref.get(); o && !o->isDestroying() && world_.tweens().RunningCount(*o) == 0 &&
+                                       Noticed(*o, kLike)) {
+            ++lying;
+            Vec2 at;
+            if (!first && Aim(*o, at)) first = o;
         }
-        // A token can be picked up once it has landed.
-        if (!tapped && world_.tweens().RunningCount(*o) == 0 && Noticed(*o, kLike) && Tap(*o)) tapped = true;
-    }
-    return tapped;
+    return lying >= atLeast && first && Tap(*first);
 }
 
 void Player::InSlots(const char* trayTag, std::vector<GameObject*>& out) const {
@@ -361,8 +385,9 @@ bool Player::TakeReadyOffTheGrill() {
         for (GameObject* g : found_) {
             if (IngredientOf(*g) != kind.main || CookState(*g) != kReadyState) continue;
             if (!Noticed(*g, kCookState + kReadyState)) continue;
-            if (Container* empty = EmptyItem(kind)) {
-                if (Drag(*g, empty->gameObject())) return true;
+            if (EmptyItem(kind)) {
+                // Two quick taps send it into the first food item lacking it.
+                if (Tap(*g, 2)) return true;
             } else if (TapTray(kind.itemTray)) {
                 return true;
             }
@@ -528,6 +553,13 @@ bool Player::Fry() {
     for (GameObject* slot : found_)
         if (slot->children().empty()) room = true;
     return room && Tap(*fryer);
+}
+
+// With nothing else to do: food items out on the counter for what will come.
+bool Player::Prepare() {
+    for (const Kind& kind : kKinds)
+        if (world_.FindWithTag(kind.grillTray) && TapTray(kind.itemTray)) return true;
+    return false;
 }
 
 }  // namespace autoplay

@@ -14,6 +14,8 @@
 // go away between two frames read as gone.
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "autoplay/profile.h"
@@ -50,6 +52,8 @@ public:
     void Tick(float dt, std::vector<engine::InputEvent>& out);
 
     const Tally& tally() const { return tally_; }
+    // Told every move as it is chosen ("12.3 drag Sausage onto HotDogRoll"), when set.
+    std::function<void(const std::string&)> trace;
     const Profile& profile() const { return profile_; }
     // True while a move is under way (the finger is travelling, down or dragging).
     bool busy() const { return phase_ != Phase::Idle; }
@@ -65,10 +69,11 @@ public:
     };
 
 private:
-    enum class Phase { Idle, Reach, Hold, Drag, Settle };
+    enum class Phase { Idle, Reach, Hold, Gap, Drag, Settle };
     struct Gesture {
         engine::Vec2 from{0, 0}, to{0, 0};
         bool drag = false;
+        int taps = 1;  // a double tap sends an ingredient into the first food item lacking it
     };
     // Something the player has seen, since when, and when it last looked for it.
     struct Seen {
@@ -104,7 +109,7 @@ private:
     std::vector<Customer> customers_;
 
     float Speed() const;
-    void StartGesture(engine::Vec2 from, engine::Vec2 to, bool drag);
+    void StartGesture(engine::Vec2 from, engine::Vec2 to, bool drag, int taps = 1);
     void EndGesture();
     void Count();
 
@@ -114,12 +119,12 @@ private:
     // Finds a screen point where a tap hits `o` (or a part of it); false when
     // nothing of it can be hit (hidden, locked, off the screen).
     bool Aim(const engine::GameObject& o, engine::Vec2& screen) const;
-    bool Tap(const engine::GameObject& o);
+    bool Tap(const engine::GameObject& o, int taps = 1);
     bool Drag(const engine::GameObject& from, const engine::GameObject& to);
 
     bool Decide();
     bool CollectMoney();
-    bool CollectLikes();
+    bool CollectLikes(int atLeast);
     bool TakeReadyOffTheGrill();
     bool Serve();
     bool ServeOne(const Customer& c);
@@ -128,6 +133,7 @@ private:
     bool Cook();
     bool PrepareToppings();
     bool Fry();
+    bool Prepare();
 
     void WaitingCustomers();
     bool TrayHasRoom(const char* trayTag) const;

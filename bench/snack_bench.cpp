@@ -198,7 +198,11 @@ struct BareLoop {
         renderer = SDL_GetRenderer(window);
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer, &w, &h);
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        // In the window's own format: the copy is a plain one.
+        Uint32 format = SDL_GetWindowPixelFormat(window);
+        if (format == SDL_PIXELFORMAT_UNKNOWN) format = SDL_PIXELFORMAT_ARGB8888;
+        texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (!texture) texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
         std::vector<Uint32> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0xff80a0c0u);
         SDL_UpdateTexture(texture, nullptr, pixels.data(), w * 4);
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);

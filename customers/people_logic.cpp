@@ -248,7 +248,11 @@ void PeopleLogic::Pay() {
     OnMoneyBack.Raise();
     const int amount = CurrentDream ? CurrentDream->AttachCash() : 0;
     if (MoneyPref) {
-        const engine::Vec3 at = targetting ? targetting->position() : gameObject().position();
+        // At the stop point, or at its "MoneyPoint" where the scene gives one
+        // (a place beside it with nothing of the kitchen under it).
+        engine::Vec3 at = targetting ? targetting->position() : gameObject().position();
+        if (targetting)
+            if (const engine::GameObject* spot = targetting->FindChild("MoneyPoint")) at = spot->position();
         engine::GameObject* money = world().Instantiate(MoneyPref, {at.x, at.y, kMoneyZ});
         if (auto* generator = money->GetComponent<MoneyGenerator>()) {
             generator->pointStopInfo = pointStopInfo;

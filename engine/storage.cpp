@@ -353,7 +353,7 @@ std::map<std::string, KeyValueStore::Value> KeyValueStore::Deserialize(std::stri
             bad("unknown kind");
             continue;
         }
-        if (entries.count(key) != 0) Log::Warning(origin + ":" + std::to_string(lineNo) + ": key \"" + key + "\" repeats; the later value wins");
+        if (entries.count(key) != 0) Log::Warning(origin + ":" + std::to_string(lineNo) + ": key \"" + key.substr(0, 80) + (key.size() > 80 ? "..." : "") + "\" repeats; the later value wins");
         entries[key] = std::move(value);
     }
     return entries;

@@ -265,7 +265,11 @@ void World::Forget(GameObject* o) {
     if (!o->tag.empty())
         if (auto it = tags_.find(o->tag.str()); it != tags_.end()) std::erase(it->second, o);
     HierarchyChanged();
-    if (o->parent_ && !o->parent_->destroying_) std::erase(o->parent_->children_, o);
+    // Both links go, whatever else is being destroyed: a child removed before
+    // its parent in the same batch must not stay in the parent's list, or the
+    // parent's removal writes into the freed child. A parent removed first has
+    // already cut its children loose, so this costs nothing in that order.
+    if (o->parent_) std::erase(o->parent_->children_, o);
     for (GameObject* c : o->children_) c->parent_ = nullptr;
     o->children_.clear();
     o->parent_ = nullptr;
@@ -452,7 +456,15 @@ void World::UpdateHover() {
 }
 
 void World::RouteEvent(const PointerEvent& e) {
+    if (e.kind == PointerEvent::Kind::Down && pointerHeld_) {
+        // A press whose release never came (a lost touch, a mouse let go
+        // outside the window) ends where the pointer last was before the new
+        // one begins; otherwise what it held would follow the pointer for good
+        // and the GUI would swallow the new press's release.
+        RouteEvent({PointerEvent::Kind::Up, pointer_});
+    }
     pointer_ = e.screen;
+    pointerSeen_ = true;
     UpdateHover();
     if (e.kind == PointerEvent::Kind::Down) {
         pointerHeld_ = true;
@@ -522,7 +534,9 @@ void World::Step(float dt) {
     std::vector<PointerEvent> events;
     events.swap(pointerQueue_);
     for (const PointerEvent& e : events) RouteEvent(e);
-    UpdateHover();
+    // No pointer has come to the screen yet (a headless run, a window the
+    // mouse never entered): nothing can be under it, and nothing is tested.
+    if (pointerSeen_) UpdateHover();
     events.clear();
     if (pointerQueue_.empty()) pointerQueue_.swap(events);  // keep the capacity
 

@@ -177,6 +177,9 @@ void GameMenu::Show(MenuType type) {
             if (type == MenuType::NextLevelMenu) StarsObj = o->ref();
         }
     } else {
+        // The start card waits under the pause menu (the clock waits too):
+        // nothing of it may show through the pause board.
+        if (engine::GameObject* card = _StartLevelGO.get()) card->SetActive(false);
         if (PauseBoardPref) {
             engine::GameObject* o = board(PauseBoardPref);
             if (engine::GameObject* fon = fonObj.get()) o->SetParent(fon);
@@ -221,6 +224,7 @@ void GameMenu::BtnPlay() {
     world().SetTimeScale(1);
     isShowLevelMenu = false;
     if (!isShowStartInfo) HideFon();
+    if (engine::GameObject* card = _StartLevelGO.get()) card->SetActive(true);
     Play();
 }
 
@@ -237,7 +241,8 @@ void GameMenu::GoToMainMenu() {
     if (Refuse("Menu")) return;
     ShowLoading();
     world().SetTimeScale(1);
-    GameSattings::MenuState = MenuState::StartMenu;
+    // Back to the level map (not the start menu), where this level's island opens.
+    GameSattings::MenuState = MenuState::LevelMenu;
     _loadLevel = Levels::menu;
     if (engine::GameObject* o = StarsObj.get()) world().Destroy(o);
 }
@@ -258,12 +263,15 @@ void GameMenu::NextLevel() {
     GameSattings* settings = PlayOnWith(world());
     if (!settings) return;
     const int level = GameSattings::Level();
+    ShowLoading();
     if (level >= kLastLevel) {
-        engine::Log::Error("GameMenu: there is no level after " + std::to_string(level) +
-                           "; Menu or Retry go on from here");
+        // The last level won: the map says every level is done.
+        engine::Log::Info("GameMenu: level " + std::to_string(level) + " was the last; back to the map");
+        _loadLevel = Levels::menu;
+        GameSattings::MenuState = MenuState::LevelMenu;
+        if (engine::GameObject* s = StarsObj.get()) world().Destroy(s);
         return;
     }
-    ShowLoading();
     if (GameSattings::LevelOrderItems().IsGoLevelMenu) {
         GameSattings::SetLevel(level + 1);
         _loadLevel = Levels::menu;

@@ -22,13 +22,18 @@ int NumberController::Stars(int customers, int likes) {
 }
 
 void NumberController::SaveResults(int stars, int likes, int money) {
+    // The day's likes and money go into the totals first, so the one save
+    // below writes the whole result: a game killed at any moment after it
+    // keeps the stars, the likes and the money together.
+    Parser::AddLieks(likes);
+    Parser::AddMoney(money);
     if (stars < 0 || stars > 3)
         engine::Log::Error("NumberController: " + std::to_string(stars) + " stars is no rating; level " +
                            std::to_string(GameSattings::Level()) + " keeps its stars");
-    else
-        Parser::AddAndSaveLevel(stars, GameSattings::Level());
-    Parser::AddLieks(likes);
-    Parser::AddMoney(money);
+    // Puts every key into both stores and writes the backup copy at once...
+    Parser::AddAndSaveLevel(stars, GameSattings::Level());
+    // ...and the preferences file right after it.
+    Parser::Flush();
 }
 
 bool NumberController::IsThreshold(int count) const {

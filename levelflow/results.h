@@ -26,8 +26,9 @@ public:
     static int Stars(int customers, int likes);
     // Whether counting up to `count` likes passes a star threshold there.
     bool IsThreshold(int count) const;
-    // Stores the level's stars (a count outside 0..3 is refused with a log
-    // line and stores none), then adds the day's likes and money to the totals.
+    // Adds the day's likes and money to the totals, stores the level's stars
+    // (a count outside 0..3 is refused with a log line and stores none), then
+    // saves once: the backup copy and the preferences file.
     static void SaveResults(int stars, int likes, int money);
 
     void OnStart() override;

@@ -1,5 +1,6 @@
 #include "presentation/screen_layout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -61,6 +62,17 @@ void CameraSetPosition::Layout() {
     } else {
         engine::Log::Warning("CameraSetPosition: X1 or X2 is missing; the zoom is left as it is");
     }
+    // A screen wider than the design's shape: fitting the width would cut the
+    // design's top off (the bubbles would cover the board, heads run into the
+    // buttons), so the height is fitted instead and the scenery fills the sides.
+    if (PointYTop && PointYPref) {
+        const float shown = std::fabs(cam->ScreenToWorldPoint({0, static_cast<float>(w.screenHeight()), 0}).y -
+                                      cam->ScreenToWorldPoint({0, 0, 0}).y);
+        const float wanted = std::fabs(PointYTop->position().y - PointYPref->position().y);
+        // (A screen of exactly the design's shape keeps the width rule's zoom
+        // to the last bit.)
+        if (shown > 0 && wanted > shown * 1.0001f) cam->orthographicSize *= wanted / shown;
+    }
 
     if (PointYPref) {
         const float bottom = cam->ScreenPointToRayOrigin({0, 0}).y;
@@ -107,6 +119,31 @@ void SetPositionAccaunt::SetPosition() {
         q.y = p.y;
         board.SetPosition(q);
     }
+}
+
+void KeepBesideView::OnStart() {
+    designX_ = gameObject().position().x;
+    Place();
+}
+
+void KeepBesideView::OnLateUpdate() {
+    const engine::World& w = world();
+    const engine::Camera* cam = w.mainCamera();
+    if (w.screenWidth() != width_ || w.screenHeight() != height_ || (cam && cam->orthographicSize != size_)) Place();
+}
+
+void KeepBesideView::Place() {
+    engine::World& w = world();
+    width_ = w.screenWidth();
+    height_ = w.screenHeight();
+    engine::Camera* cam = w.mainCamera();
+    if (!cam) return;
+    size_ = cam->orthographicSize;
+    const float left = cam->ScreenToWorldPoint({0, 0, 0}).x;
+    const float right = cam->ScreenToWorldPoint({static_cast<float>(width_), 0, 0}).x;
+    engine::Vec3 p = gameObject().position();
+    p.x = designX_ < 0 ? std::min(designX_, left - margin) : std::max(designX_, right + margin);
+    gameObject().SetPosition(p);
 }
 
 void PixelCorrect::OnStart() {

@@ -1,7 +1,9 @@
 // Fitting the fixed counter design to any screen: the level camera zooms so a
-// reference width fills the screen and slides so a reference line sits on the
-// bottom edge, then the screen-anchored pieces (takings board, clock, sauce
-// bottles, sound switch) re-place themselves. The layout is redone whenever
+// reference width fills the screen (or, on a screen wider than the design's
+// shape, so the design's height does, the scenery filling the sides) and
+// slides so a reference line sits on the bottom edge, then the
+// screen-anchored pieces (takings board, clock, sauce bottles, sound switch)
+// re-place themselves. The layout is redone whenever
 // the screen size changes. Also the small helpers that pin the takings board,
 // rescale child positions and keep an object across scene loads.
 #pragma once
@@ -12,6 +14,10 @@ class CameraSetPosition : public engine::Behaviour {
 public:
     engine::ObjRef X1, X2;      // their distance is the world width that fills the screen
     engine::ObjRef PointYPref;  // its world y goes on the bottom edge; required
+    // The design's top line: when set, the view is never lower than from
+    // PointYPref up to it, so a wide screen shows the whole design's height
+    // (and more than X1..X2 across) instead of cutting the top off.
+    engine::ObjRef PointYTop;
     engine::ObjRef PointYMax, PointYMaxBox;
     engine::ObjRef Table;       // the counter that slides down while the shop is open
     float delta = 0;
@@ -44,6 +50,23 @@ private:
     // The main camera, looked up again only when it is gone or no longer main,
     // so the per-frame pin does not scan the scene.
     engine::Ref<engine::Camera> camera_;
+};
+
+// On a point things come from or go to beyond a side of the screen (where
+// customers walk in, where clouds enter): keeps its x at least `margin`
+// outside the visible edge on its side, and never nearer the middle than the
+// x it was placed at. Redone when the screen or the zoom changes.
+class KeepBesideView : public engine::Behaviour {
+public:
+    float margin = 100;
+    void OnStart() override;
+    void OnLateUpdate() override;
+
+private:
+    void Place();
+    float designX_ = 0;
+    int width_ = 0, height_ = 0;
+    float size_ = 0;
 };
 
 // Scales every direct child's position by the child's and its own local scale.

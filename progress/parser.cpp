@@ -249,8 +249,8 @@ std::optional<std::string> BackupText(const ProgressKey& k, engine::KeyValueStor
         else if (text == "0") value = "False";
     }
     if (!value)
-        engine::Log::Warning("The backup copy's \"" + std::string(k.key) + "\" (\"" + text +
-                             "\") is not of its kind; not used");
+        engine::Log::Warning("The backup copy's \"" + std::string(k.key) + "\" (\"" + text.substr(0, 80) +
+                             (text.size() > 80 ? "...\"" : "\"") + ") is not of its kind; not used");
     return value;
 }
 
@@ -261,9 +261,12 @@ Parser::DateTime Parser::ZeroTime() { return sys_days{year{1} / January / 1}; }
 Parser::DateTime Parser::Now() { return floor<seconds>(Clock()); }
 
 std::string Parser::OldTimeText(DateTime dt) {
-    // Kept inside the years 1..9999 so that the text always reads back.
+    // Kept inside the years 1..9999 so that the text always reads back. The
+    // bounds are counted in seconds (64 bits everywhere): std::chrono's
+    // minutes and hours may be 32 bits (the browser build), which year 9999
+    // counted in minutes overflows.
     const DateTime lowest = ZeroTime();
-    const DateTime highest = sys_days{year{9999} / December / 31} + hours{23} + minutes{59} + seconds{59};
+    const DateTime highest = DateTime{sys_days{year{9999} / December / 31}} + seconds{23 * 3600 + 59 * 60 + 59};
     if (dt < lowest) dt = lowest;
     if (dt > highest) dt = highest;
     const sys_days day = floor<days>(dt);
@@ -290,7 +293,7 @@ std::optional<Parser::DateTime> Parser::ParseOldTime(std::string_view text) {
                              day{static_cast<unsigned>(Number(parts[2]))}};
     const int h = Number(parts[3]), m = Number(parts[4]), s = Number(parts[5]);
     if (Number(parts[0]) < 1 || !ymd.ok() || h > 23 || m > 59 || s > 59) return std::nullopt;
-    return sys_days{ymd} + hours{h} + minutes{m} + seconds{s};
+    return DateTime{sys_days{ymd}} + seconds{h * 3600LL + m * 60LL + s};
 }
 
 void Parser::Load() { LoadStores(true); }

@@ -195,13 +195,12 @@ bool PrefsFile::KeepDamagedCopy() {
         kept = engine::Storage::ReplaceFile(keptPath, damagedBytes_, &why);
     } else {
         // Too large to have been read, or read fine but holding a value its
-        // reader could not use: copied on disk, where it is still untouched.
-        std::error_code ec;
-        kept = std::filesystem::copy_file(path_, keptPath, std::filesystem::copy_options::overwrite_existing, ec);
-        if (!kept) {
-            why = ec.message();
-            std::filesystem::remove(keptPath, ec);  // no half copy left behind
-        }
+        // reader could not use: still untouched on disk, so read it again (up
+        // to a larger limit) and write the copy by atomic replacement, so a
+        // kill during the copy leaves no partial copy behind.
+        engine::ReadResult again = engine::Storage::ReadFile(path_, kMaxDamagedCopyBytes);
+        if (again.ok()) kept = engine::Storage::ReplaceFile(keptPath, again.data, &why);
+        else why = again.error;
     }
     if (kept) engine::Log::Warning("A copy of the damaged preferences file is kept as " + keptPath);
     else engine::Log::Warning("Could not keep a copy of the damaged preferences file as " + keptPath + ": " + why);
@@ -317,7 +316,7 @@ bool PrefsFile::Deserialize(std::string_view text, Table& out, std::string& erro
         } else if (tag == kTypeTags[1]) {
             int32_t i = 0;
             if (!ParseInt32(valueText, i)) {
-                error = where + " (\"" + key + "\"): " + Quote(valueText) + " is not a System.Int32";
+                error = where + " (" + Quote(key) + "): " + Quote(valueText) + " is not a System.Int32";
                 out.clear();
                 return false;
             }
@@ -325,7 +324,7 @@ bool PrefsFile::Deserialize(std::string_view text, Table& out, std::string& erro
         } else if (tag == kTypeTags[2]) {
             float f = 0;
             if (!ParseFloat(valueText, f)) {
-                error = where + " (\"" + key + "\"): " + Quote(valueText) + " is not a System.Single";
+                error = where + " (" + Quote(key) + "): " + Quote(valueText) + " is not a System.Single";
                 out.clear();
                 return false;
             }
@@ -334,21 +333,21 @@ bool PrefsFile::Deserialize(std::string_view text, Table& out, std::string& erro
             if (EqualsIgnoringCase(valueText, "True")) value.emplace<bool>(true);
             else if (EqualsIgnoringCase(valueText, "False")) value.emplace<bool>(false);
             else {
-                error = where + " (\"" + key + "\"): " + Quote(valueText) + " is not a System.Boolean";
+                error = where + " (" + Quote(key) + "): " + Quote(valueText) + " is not a System.Boolean";
                 out.clear();
                 return false;
             }
         } else {
-            engine::Log::Error("Unsupported type: " + std::string(tag));
+            engine::Log::Error("Unsupported type: " + std::string(tag.substr(0, 60)) + (tag.size() > 60 ? "..." : ""));
             continue;
         }
         if (!table.emplace(key, std::move(value)).second) {
-            error = where + ": the key \"" + key + "\" occurs twice";
+            error = where + ": the key " + Quote(key) + " occurs twice";
             out.clear();
             return false;
         }
         if (fields.size() > 3)
-            engine::Log::Warning("Preferences " + where + " (\"" + key + "\") has " + std::to_string(fields.size()) +
+            engine::Log::Warning("Preferences " + where + " (" + Quote(key) + ") has " + std::to_string(fields.size()) +
                                  " fields; the first three were used");
     }
     out = std::move(table);

@@ -77,6 +77,9 @@ public:
     // no such file (missing, unreadable) or the copy could not be written.
     bool KeepDamagedCopy();
     static constexpr std::string_view kDamagedSuffix = ".damaged";
+    // A damaged file larger than this gets no copy (it stays in place until
+    // the rewritten file replaces it).
+    static constexpr std::size_t kMaxDamagedCopyBytes = 256u * 1024u * 1024u;
 
     // Typed reads. A file that failed to load reports that failure to the first
     // read after loading (the store then holds an empty table). A key that holds

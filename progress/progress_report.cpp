@@ -38,12 +38,20 @@ std::string ProgressReport() {
     const Parser::LoadOutcome& outcome = Parser::lastLoad;
     PrefsFile& prefs = PrefsFile::Shared();
     std::ostringstream out;
+    const std::string& backupPath = engine::KeyValueStore::Shared().Path();
+    std::error_code ec;
+    const bool backupThere = std::filesystem::exists(backupPath, ec);
+    // A first start: nothing has been saved, and nothing is wrong.
+    const bool nothingYet = prefs.State() == PrefsFile::LoadState::Missing && !outcome.backupFound && !backupThere;
+    if (nothingYet) out << "There is no saved progress yet in " << engine::Storage::DataDir() << "\n";
     out << "Progress file: " << prefs.Path() << " (" << FileState(prefs) << ")\n";
-    out << "Backup copy:   " << engine::KeyValueStore::Shared().Path()
-        << (outcome.backupFound ? "" : " (holds nothing)") << '\n';
+    out << "Backup copy:   " << backupPath
+        << (outcome.backupFound ? "" : backupThere ? " (holds no progress)" : " (not there)") << '\n';
 
     out << "At its next start the game ";
-    if (outcome.notes.empty()) {
+    if (nothingYet) {
+        out << "starts afresh, at level 1\n";
+    } else if (outcome.notes.empty()) {
         out << (prefs.State() == PrefsFile::LoadState::Missing ? "starts afresh" : "loads the file as it is") << '\n';
     } else {
         out << "does this:\n";
@@ -96,7 +104,9 @@ std::string ProgressReport() {
     // The moment the file itself records, not the one a load fills in.
     const std::optional<std::string> saved =
         prefs.State() == PrefsFile::LoadState::Loaded ? prefs.GetString("OldTime") : std::nullopt;
-    if (prefs.State() != PrefsFile::LoadState::Loaded) out << "Last saved: unknown (the file did not load)\n";
+    if (nothingYet) out << "Last saved: never\n";
+    else if (prefs.State() == PrefsFile::LoadState::Missing) out << "Last saved: unknown (there is no progress file)\n";
+    else if (prefs.State() != PrefsFile::LoadState::Loaded) out << "Last saved: unknown (the file did not load)\n";
     else if (!saved || saved->empty()) out << "Last saved: unknown (the file has no \"OldTime\")\n";
     else if (!Parser::ParseOldTime(*saved)) out << "Last saved: unknown (\"" << *saved << "\" is not a date)\n";
     else out << "Last saved: " << *saved << '\n';

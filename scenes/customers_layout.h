@@ -26,8 +26,13 @@ inline constexpr float kDreamPointZ = -64;
 // Stop points at the counter, left to right, with the side their customers come from.
 inline constexpr float kStopX[] = {-390, -165, 60, 280};
 inline constexpr int kStopCount = 4;
-// Money lies at the stop point, on the far edge of the worktop.
-inline constexpr float kStopY = -22;
+// Money lies at the stop point, on the far edge of the worktop right under
+// the customer, above the trays: nothing of the kitchen is under it, so it
+// never takes a tap meant for a tray (the trays' tops are at -13.75).
+inline constexpr float kStopY = 14;
+// Where the money lies beside its stop point: the right-hand place's would
+// cover the top of the first drink place's cup.
+inline constexpr float kMoneyDX[] = {0, 0, 0, -44};
 inline constexpr float kStopZ = 0;
 // Creation points, just off the design's left and right edge (the view is
 // always at least the design's width).
@@ -41,9 +46,11 @@ inline constexpr float kBubbleDY = 12;  // above the face's centre
 inline constexpr float kIconScale = kBubbleScale;
 
 // Like tokens: where they land (x only counts; they land at the height they
-// were thrown from), and the throw.
-inline constexpr float kLootX[] = {-300, -80, 150, 380};
-inline constexpr float kLootY = -22;
+// were thrown from, the far edge of the worktop), and the throw. The spots lie
+// between the customers' places, clear of the money and the drinks; the last
+// one is never chosen.
+inline constexpr float kLootX[] = {-277.5f, -52.5f, 170, -440};
+inline constexpr float kLootY = kStopY;
 inline constexpr float kLobTime = 1.4f;
 inline constexpr float kLobHeight = 80;
 inline constexpr float kJumpHeight = 12;

@@ -18,6 +18,7 @@
 #include "presentation/font_my.h"
 #include "presentation/pictures.h"
 #include "presentation/sample_sprite.h"
+#include "presentation/screen_layout.h"
 #include "presentation/text_hooks.h"
 #include "scenes/customer_art.h"
 #include "scenes/customers_layout.h"
@@ -204,6 +205,7 @@ void BuildCustomers(World& world) {
         stop->tag = "PointStop";
         stop->localPosition = {cl::kStopX[i], cl::kStopY, cl::kStopZ};
         stop->AddComponent<PointStopInfo>()->orientation = i < cl::kStopCount / 2 ? orientationType::L : orientationType::R;
+        if (cl::kMoneyDX[i] != 0) world.CreateObject("MoneyPoint", stop)->localPosition = {cl::kMoneyDX[i], 0, 0};
     }
 
     GameObject* spawner = world.CreateObject("GeneratePeople");
@@ -214,6 +216,7 @@ void BuildCustomers(World& world) {
         GameObject* point = world.CreateObject(name, spawner);
         point->localPosition = {x, cl::kCustomerY, 0};
         point->AddComponent<PointCreateInfo>()->orientation = side;
+        point->AddComponent<KeepBesideView>()->margin = layout::kOffScreenMargin;
         generate->PointsCreatePeople.push_back(point->ref());
     }
     std::vector<engine::TemplateRef>* lists[] = {&generate->PioplesPrefsLevel1, &generate->PioplesPrefsLevel2,

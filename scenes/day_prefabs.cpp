@@ -210,6 +210,7 @@ void BuildClouds(World& world) {
     auto mark = [&](const char* name, float x) {
         GameObject* o = world.CreateObject(name);
         o->localPosition = {x, 0, L::kCloudZ};
+        o->AddComponent<KeepBesideView>()->margin = layout::kOffScreenMargin;
         return o->ref();
     };
     const engine::ObjRef enter = mark("CloudEnter", L::kCloudEnterX), leave = mark("CloudLeave", L::kCloudLeaveX);

@@ -1,7 +1,9 @@
 // Where everything stands on the counter of the gameplay scene. The view is
 // designed 960 units wide and 540 high with (0, 0) at its centre; the camera
-// zooms so that the design width fills the screen and puts the design's bottom
-// edge on the bottom of the screen, so a taller screen shows more sky.
+// puts the design's bottom edge on the bottom of the screen and zooms so that
+// the design width fills the screen, so a taller screen shows more sky; on a
+// screen wider than 16:9 the design's height fills it instead, and the
+// scenery and the counter go on at the sides.
 // Depth: smaller z is nearer the player.
 #pragma once
 #include "engine/math.h"
@@ -36,6 +38,17 @@ inline constexpr engine::Color kSkySwamp{0x9f / 255.0f, 0xd6 / 255.0f, 0xc0 / 25
 inline constexpr engine::Color kSkyMars{0xe7 / 255.0f, 0x83 / 255.0f, 0x6a / 255.0f, 1};
 inline constexpr engine::Color kSkyHell{0x4a / 255.0f, 0x1f / 255.0f, 0x45 / 255.0f, 1};
 inline constexpr Vec3 kCounter{0, -140, kCounterZ};
+// Wide screens: the location picture goes on mirrored at both sides (the
+// mirror image meets the picture without a seam), and so does the counter, as
+// plain wings whose inner ends lie under the counter's rounded ends.
+// In the picture's own units: beside it, a little under its edge (whose
+// smoothed pixels would show the sky through a seam), and behind it.
+inline constexpr float kBackdropWingX = kDesignWidth - 3;
+inline constexpr float kBackdropWingDZ = 1;
+inline constexpr float kCounterWingWidth = 600;
+inline constexpr float kCounterWingOverlap = 16;
+inline constexpr Vec3 kCounterWing{kDesignWidth / 2 - kCounterWingOverlap + kCounterWingWidth / 2, kCounter.y,
+                                   kCounterZ + 1};
 inline constexpr Vec3 kBoard{0, kDesignHeight / 2, kBoardZ};
 inline constexpr float kBoardDrop = -39;  // the picture's centre below the top edge
 // The board's two numbers: the day's takings on the left, the goal on the right.
@@ -106,5 +119,15 @@ inline constexpr float kMusicSeconds = 12.8f;
 inline constexpr Vec3 kX1{-kDesignWidth / 2, kBottom, 0};
 inline constexpr Vec3 kX2{kDesignWidth / 2, kBottom, 0};
 inline constexpr Vec3 kPointYPref{0, kBottom, 0};
+// The view's top: above the design, room for the pause button and the clock
+// (96 units high, see day_layout.h) over the customers' heads (up to 185) and
+// bubbles (up to 194). A screen wider than 960 x 560 fits this height.
+inline constexpr float kViewHeight = 564;
+inline constexpr Vec3 kPointYTop{0, kBottom + kViewHeight, 0};
+
+// What must stay on the screen beside the design: things that come from
+// beyond the sides (customers walking in, clouds) start this far outside the
+// visible edge, and never nearer than the design's own creation points.
+inline constexpr float kOffScreenMargin = 95;
 
 }  // namespace layout

@@ -153,6 +153,7 @@ TEST(AppOptions, AReplayThatIsMissingOrForAnotherLevelIsRefusedBeforeAnythingSta
     EXPECT_NE(err.str().find("no such file"), std::string::npos) << err.str();
 
     std::ostringstream out2, err2;
-    EXPECT_EQ(app::RunMain({"--headless", "--screenshot", "/nonexistent-folder/x.png"}, out2, err2), app::kExitUsage);
+    // Not a bad option: an output that cannot be written, as the README says.
+    EXPECT_EQ(app::RunMain({"--headless", "--screenshot", "/nonexistent-folder/x.png"}, out2, err2), app::kExitFailed);
     EXPECT_NE(err2.str().find("does not exist"), std::string::npos) << err2.str();
 }

@@ -151,8 +151,9 @@ TEST(CustomersScene, TheSameSeedBringsTheSameCustomersAndOrders) {
 }
 
 // On the levels with a drink on the left drink place, the rightmost stop point
-// is right in front of it: the money left there must take the tap, not the
-// drink, or the stop point stays taken and the day never ends.
+// is right in front of it: the money left there lies beside the drink, so a tap
+// on either takes that one, and the money's tap frees the stop point so the
+// day can end.
 TEST(CustomersScene, MoneyInFrontOfADrinkIsCollectedByATapAndTheDayCanEnd) {
     SeededDay seeded(7);
     SceneDriver game(7);
@@ -178,15 +179,20 @@ TEST(CustomersScene, MoneyInFrontOfADrinkIsCollectedByATapAndTheDayCanEnd) {
     game.Frames(1);
     engine::GameObject* money = w.FindWithTag("Money");
     ASSERT_NE(money, nullptr);
-    EXPECT_EQ(money->position().x, rightmost->position().x);
+    ASSERT_NE(rightmost->FindChild("MoneyPoint"), nullptr);
+    EXPECT_EQ(money->position().x, rightmost->FindChild("MoneyPoint")->position().x);
 
     engine::GameObject* tray = w.FindWithTag("Banans");
     engine::GameObject* drink = tray ? tray->FindChild("Drink") : nullptr;
     ASSERT_NE(drink, nullptr) << "level 7 sells banana milkshakes";
     const engine::Vec3 drinkHome = drink->position();
     const engine::Vec2 at = game.ScreenOf(*money);
-    ASSERT_TRUE(drink->GetComponent<engine::Collider>()->WorldRect().Contains({money->position().x, money->position().y}))
-        << "the money's middle is over the milkshake";
+    const engine::Rect drinkArea = drink->GetComponent<engine::Collider>()->WorldRect();
+    EXPECT_EQ(engine::Rect::Intersect(drinkArea, money->GetComponent<engine::Collider>()->WorldRect()).width, 0)
+        << "the money lies beside the milkshake";
+    EXPECT_EQ(w.HitTest(game.ScreenOf({drinkArea.x + drinkArea.width / 2, drinkArea.y + drinkArea.height / 2, 0})),
+              drink)
+        << "a tap on the milkshake reaches it";
     EXPECT_EQ(w.HitTest(at), money) << "the money is in front";
 
     // The day's time is up; the money still holds its stop point.

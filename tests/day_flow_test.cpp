@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "core/game_sattings.h"
 #include "core/services.h"
@@ -15,6 +17,7 @@
 #include "kitchen/prefabs_food.h"
 #include "levelflow/game_menu.h"
 #include "levelflow/watch.h"
+#include "menus/start_menu.h"
 #include "platform/null/null_platform.h"
 #include "progress/account_controller.h"
 #include "progress/parser.h"
@@ -81,6 +84,51 @@ TEST(DayFlow, TheStartCardShowsTheLevelUntilTheClockStartsTheDay) {
     EXPECT_EQ(day.world.FindByName("StartLevel"), nullptr);
     EXPECT_FALSE(day.Menu()->isShowFon);
     EXPECT_TRUE(day.Drawn(Action::Pause));
+}
+
+// Escape (or leaving the window) during the start card: the pause board is
+// on top of everything, the card's texts do not show through it, and the
+// card comes back, waiting out its time, when play goes on.
+TEST(DayFlow, APauseDuringTheStartCardShowsTheBoardOverEverything) {
+    Day day(2);
+    day.Frames(30);
+    engine::GameObject* card = day.world.FindByName("StartLevel");
+    ASSERT_NE(card, nullptr);
+    // The card's picture and its two texts' glyphs ("char..." like every label's).
+    const std::vector<std::string> cardParts{"Card"};
+    auto glyphs = [](engine::GameObject* label) {
+        int n = 0;
+        for (engine::GameObject* c : label->children()) n += c->activeInHierarchy() ? 1 : 0;
+        return n;
+    };
+    auto drawn = [&day](const std::vector<std::string>& names) {
+        engine::DrawList list;
+        engine::BuildDrawList(day.world, list);
+        int n = 0;
+        for (const engine::DrawCommand& c : list.commands)
+            for (const std::string& name : names) n += c.objectName == name ? 1 : 0;
+        return n;
+    };
+    ASSERT_GT(drawn(cardParts), 0) << "the card is shown";
+
+    day.Menu()->TogglePauseMenu();
+    day.Frames(1);
+    ASSERT_TRUE(day.Menu()->isShowLevelMenu);
+    EXPECT_GT(drawn({"Paused"}) + drawn({"Board"}), 0) << "the pause board is drawn";
+    EXPECT_EQ(drawn(cardParts), 0) << "nothing of the card shows over the pause board";
+    EXPECT_EQ(glyphs(card->FindChild("Number")) + glyphs(card->FindChild("Gold")), 0) << "nor its texts";
+    day.Seconds(5);
+    EXPECT_TRUE(day.Menu()->isShowStartInfo) << "the card waits while the day is paused";
+
+    day.Menu()->TogglePauseMenu();
+    day.Frames(1);
+    EXPECT_FALSE(day.Menu()->isShowLevelMenu);
+    EXPECT_GT(drawn(cardParts), 0) << "the card is back";
+    EXPECT_GT(glyphs(card->FindChild("Number")), 0);
+    EXPECT_TRUE(day.Menu()->isShowFon);
+    day.Start();
+    EXPECT_EQ(day.world.FindByName("StartLevel"), nullptr);
+    EXPECT_FALSE(day.Menu()->isShowFon);
 }
 
 TEST(DayFlow, PauseStopsTheStandAndPlayResumesItWhereItWas) {
@@ -225,11 +273,17 @@ TEST(DayFlow, MenuGoesToTheMapWhereAnOpenLevelStartsTheGame) {
     day.Frames(2);
     EXPECT_EQ(day.world.ActiveScene(), "menu");
     EXPECT_EQ(day.world.clock().timeScale, 1);
-    EXPECT_EQ(day.world.FindByName("Level2"), nullptr) << "locked levels have no button";
+    day.Seconds(0.6f);  // the level's island opens its grid; the buttons glide into place
+    engine::GameObject* two = day.world.FindByName("Level2");
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(two->GetComponentInChildren<GUIBtn>(), nullptr) << "a locked level has no button";
     engine::GameObject* one = day.world.FindByName("Level1");
     ASSERT_NE(one, nullptr);
-    day.Tap(*one);
-    day.Frames(2);
+    const engine::Vec3 at = MenuScreenCamera(day.world)->WorldToScreenPoint(one->position());
+    day.Pointer(engine::PointerEvent::Kind::Down, {at.x, at.y});
+    day.Frames(1);
+    day.Pointer(engine::PointerEvent::Kind::Up, {at.x, at.y});
+    day.Frames(3);
     EXPECT_EQ(day.world.ActiveScene(), "test2d");
     EXPECT_EQ(GameSattings::Level(), 1);
 }
@@ -253,13 +307,11 @@ TEST(DayFlow, BadRequestsAreRefusedWithALogLineAndTheMenuStaysUsable) {
         day.Start();
         day.EndDay(GameSattings::LevelData().LevelSalesGoal());
         EXPECT_TRUE(day.PressButton(Action::Next));
-        EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "no level after 51"));
         EXPECT_EQ(GameSattings::Level(), 51);
-        EXPECT_EQ(day.Menu()->_loadLevel, Levels::none);
-        EXPECT_TRUE(day.Drawn(Action::Retry));
-        ASSERT_TRUE(day.PressButton(Action::Retry));
+        EXPECT_EQ(GameSattings::MenuState, MenuState::LevelMenu);
         day.Frames(2);
-        EXPECT_EQ(day.world.ActiveScene(), "test2d");
+        EXPECT_EQ(day.world.ActiveScene(), "menu");
+        EXPECT_NE(day.world.FindByName("AllLevelsDone"), nullptr) << "the map says every level is done";
     }
     {
         SCOPED_TRACE("a scene that does not exist");

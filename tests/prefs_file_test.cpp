@@ -217,6 +217,30 @@ TEST_F(PrefsFileTest, AnUnparseableFileFailsTheFirstReadAndStaysUntilAFlushRepla
     }
 }
 
+TEST_F(PrefsFileTest, TheCopyOfAFileTooLargeToLoadIsWrittenWholeOrNotAtAll) {
+    // Beyond the read limit the file is copied from disk; a write that stops
+    // half-way (a kill, a full disk) must leave the earlier copy as it was and
+    // no partial copy or temporary beside it.
+    const std::string huge = "k : " + std::string(engine::Storage::kDefaultMaxRead + 10, 'x') + " : System.String";
+    const std::string kept = PrefsPath() + std::string(PrefsFile::kDamagedSuffix);
+    WriteAll(PrefsPath(), huge);
+    WriteAll(kept, "an older copy");
+    PrefsFile prefs = Reopen();
+    ASSERT_EQ(prefs.State(), PrefsFile::LoadState::Damaged);
+    for (engine::WriteStep failing : {engine::WriteStep::Write, engine::WriteStep::Sync, engine::WriteStep::Rename}) {
+        engine::Storage::SetFaultHook([&](engine::WriteStep step, const std::string& path) {
+            return step == failing && path == kept;
+        });
+        EXPECT_FALSE(prefs.KeepDamagedCopy());
+        EXPECT_EQ(ReadAll(kept), "an older copy");
+        EXPECT_EQ(Files(), (std::vector<std::string>{"PlayerPrefs.txt", "PlayerPrefs.txt.damaged"}));
+    }
+    engine::Storage::SetFaultHook(nullptr);
+    ASSERT_TRUE(prefs.KeepDamagedCopy());
+    EXPECT_EQ(ReadAll(kept), huge);
+    EXPECT_EQ(ReadAll(PrefsPath()), huge) << "the file itself stays in place";
+}
+
 TEST_F(PrefsFileTest, ALoadFailureReachesTheFirstReadEvenWhenAWriteLoadedTheFile) {
     WriteAll(PrefsPath(), "garbage");
     PrefsFile prefs = Reopen();

@@ -415,5 +415,18 @@ TEST_F(RestoreTest, TheProgressCommandOnlyReads) {
     EXPECT_EQ(app::RunMain({"progress", "--data-dir", dir}, out, err), app::kExitOk);
     EXPECT_NE(out.str().find("the progress comes from the backup copy"), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("Total stars: 6"), std::string::npos) << out.str();
+    EXPECT_EQ(out.str().find("no saved progress"), std::string::npos) << out.str();
     EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(RestoreTest, TheProgressCommandOnAFolderWithNothingSavedSaysSoWithoutSoundingLikeAFault) {
+    std::ostringstream out, err;
+    EXPECT_EQ(app::RunMain({"progress", "--data-dir", dir}, out, err), app::kExitOk);
+    const std::string text = out.str();
+    EXPECT_NE(text.find("There is no saved progress yet in " + dir), std::string::npos) << text;
+    EXPECT_NE(text.find("starts afresh, at level 1"), std::string::npos) << text;
+    EXPECT_NE(text.find("Last saved: never"), std::string::npos) << text;
+    for (const char* alarming : {"holds nothing", "did not load", "damaged"})
+        EXPECT_EQ(text.find(alarming), std::string::npos) << alarming << " in:\n" << text;
+    EXPECT_TRUE(fs::is_empty(dir)) << "only reads";
 }

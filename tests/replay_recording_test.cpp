@@ -152,6 +152,36 @@ TEST(ReplayRecording, AMalformedFileIsRefusedWithTheLineOfTheFault) {
     }
 }
 
+TEST(ReplayRecording, ARefusedLineQuotesAtMost80BytesOfItsFieldAndSaysHowLongItWas) {
+    const std::string head = "snackstand-recording 1\nscreen 100 100\nframe 1 0.1 0.1\n";
+    const std::string longWord(100000, 'x');
+    const std::string zeros = std::string(5000, '0') + "7";  // a number, but out of place
+    // 79 ASCII bytes then a two-byte letter over the 80-byte mark: cut before it.
+    const std::string accented = std::string(79, 'a') + "\xC3\xA9" + std::string(50, 'b');
+    struct Case {
+        std::string text;
+        std::string quoted;  // what the message holds of the field
+        std::size_t length;
+    };
+    const Case cases[] = {
+        {head + longWord + " 1\n", "\"" + std::string(80, 'x') + "...\"", longWord.size()},
+        {head + "move 1 " + longWord + " 5\n", "\"" + std::string(80, 'x') + "...\"", longWord.size()},
+        {head + "frame " + zeros + " 0.1 0.2\n", std::string(80, '0') + "...", zeros.size()},
+        {head + "key 1 " + accented + " down\n", "\"" + std::string(79, 'a') + "...\"", accented.size()},
+    };
+    for (const Case& c : cases) {
+        const app::RecordingParse p = ParseRecording(c.text);
+        ASSERT_FALSE(p.ok);
+        EXPECT_EQ(p.line, 4);
+        EXPECT_LT(p.error.size(), 250u) << p.error;
+        EXPECT_NE(p.error.find(c.quoted + " (" + std::to_string(c.length) + " bytes)"), std::string::npos) << p.error;
+    }
+    // A short field is quoted whole, with no length.
+    const app::RecordingParse shortField = ParseRecording(head + "fram 1\n");
+    EXPECT_NE(shortField.error.find("unknown line \"fram\""), std::string::npos) << shortField.error;
+    EXPECT_EQ(shortField.error.find("bytes"), std::string::npos) << shortField.error;
+}
+
 TEST(ReplayRecording, WritingAndReadingBackGivesTheSameRecording) {
     app::RecordingParse p = ParseRecording(kGood);
     ASSERT_TRUE(p.ok);

@@ -14,7 +14,7 @@
 
 namespace {
 
-const char* const kPinnedHash = "699223519ac74e6a";
+const char* const kPinnedHash = "3fd0859f742bd456";
 const std::string kPlateReplay = std::string(SNACK_SOURCE_DIR) + "/tests/data/replay_level41.txt";
 
 Container* FoodIn(engine::GameObject* tray, const char* slot) {

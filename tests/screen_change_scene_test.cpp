@@ -20,7 +20,7 @@ TEST(ScreenChangeScene, AScreenOnePixelHighAtStartRecoversOnResize) {
     s.world.SetScreenSize(1280, 720);
     s.Frames(2);
     ASSERT_NE(s.world.mainCamera(), nullptr);
-    EXPECT_FLOAT_EQ(s.world.mainCamera()->orthographicSize, 270) << "960 units across 1280 pixels";
+    EXPECT_FLOAT_EQ(s.world.mainCamera()->orthographicSize, 282) << "the view's 564 units up 720 pixels";
 
     // A tap on the rolls tray reaches the tray, not whatever lies at the middle.
     engine::GameObject* rolls = s.world.FindWithTag("RollsCollection");

@@ -58,6 +58,32 @@ TEST(CameraSetPosition, ZoomsSoTheReferenceWidthFillsTheScreen) {
     }
 }
 
+// With the design's top line given (540 units above the bottom line), a screen
+// wider than 960 x 540 shows the whole height and more than 960 across; any
+// other keeps the width rule exactly.
+TEST(CameraSetPosition, AScreenWiderThanTheDesignFitsItsHeightInstead) {
+    struct Case {
+        int width, height;
+        float size, across;
+    };
+    for (Case c : {Case{1280, 720, 270, 960}, Case{1280, 634, 270, 1280 * 540 / 634.0f},
+                   Case{1280, 548, 270, 1280 * 540 / 548.0f}, Case{2340, 1080, 270, 1170}, Case{720, 1280, 853.333f, 960},
+                   Case{1080, 2340, 1040, 960}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        Level level(c.width, c.height);
+        GameObject* top = level.t.world.CreateObject("PointYTop");
+        top->localPosition = {0, 240, 0};
+        level.layout->PointYTop = top->ref();
+        level.t.Frame();
+        EXPECT_NEAR(level.t.camera->orthographicSize, c.size, 1e-2);
+        EXPECT_NEAR(level.ScreenWorldWidth(), c.across, 1e-2);
+        EXPECT_NEAR(level.BottomEdge(), -300, 1e-3) << "the bottom line stays on the bottom edge";
+        const float topEdge = level.t.camera->ScreenPointToRayOrigin({0, static_cast<float>(c.height)}).y;
+        EXPECT_GE(topEdge, 240 - 1e-2f) << "the design's top is on the screen";
+        EXPECT_FLOAT_EQ(level.t.cameraObject->position().x, 0) << "the design stays in the middle";
+    }
+}
+
 TEST(CameraSetPosition, AResizedWindowGetsTheLayoutAgain) {
     Level level(1280, 720);
     GameObject* board = level.t.world.CreateObject("Tablo");

@@ -180,3 +180,15 @@ TEST(Screenshot, AWindowOnAVirtualDisplayDrawsTheSameSizedPicture) {
     EXPECT_EQ(pic.width, 1280);
     EXPECT_EQ(pic.height, 720);
 }
+
+// The end of a run saves the progress once, and the summary counts in words.
+TEST(Screenshot, ARunEndsWithOneSaveAndSaysHowManyFramesRan) {
+    TempDir dir;
+    RunResult r = RunGame("--headless --frames 1 --data-dir data", true, dir.path.string());
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find("ran 1 frame of level 1 headless"), std::string::npos) << r.out;
+    std::size_t saves = 0;
+    for (std::size_t at = r.out.find("SAVE"); at != std::string::npos; at = r.out.find("SAVE", at + 1)) ++saves;
+    EXPECT_EQ(saves, 1u) << r.out;
+    EXPECT_TRUE(std::filesystem::exists(dir.path / "data" / "PlayerPrefs.txt"));
+}

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what the browser build of Snack Stand needs on Debian 12, on top of
 # tools/install-deps.sh: Emscripten, the tools that fetch and unpack Debian's
-# source packages of the SDL stack (tools/web-deps.sh builds them), and the
-# headless Chromium and Python modules the browser test drives it with.
+# source packages of the SDL stack (tools/web-deps.sh builds them), what
+# finishes the page (fontTools cuts the font, rsvg-convert draws the icons,
+# brotli compresses), and the headless Chromium and Python modules the
+# browser test drives it with.
 # Only what is missing is installed; safe to run again.
 set -euo pipefail
 
@@ -10,6 +12,7 @@ packages=(
   emscripten cmake ninja-build dpkg-dev
   chromium python3 python3-websocket python3-pil
   fonts-dejavu-core
+  python3-fonttools librsvg2-bin brotli
 )
 
 missing=()

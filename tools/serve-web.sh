@@ -35,12 +35,15 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
 cmake --build "$build" -j"${CI_JOBS:-$(nproc)}"
 
 site=$build/web
-for f in snackstand.html snackstand.js snackstand.wasm snackstand.data; do
-  printf 'serve-web: %-16s %9d bytes\n' "$f" "$(stat -c %s "$site/$f")"
+printf 'serve-web: %-24s %9s %9s %9s\n' file bytes gzip brotli
+for f in snackstand.html snackstand.js snackstand.wasm snackstand.data snackstand-sw.js; do
+  size() { [ -f "$1" ] && stat -c %s "$1" || echo -; }
+  printf 'serve-web: %-24s %9s %9s %9s\n' "$f" "$(size "$site/$f")" "$(size "$site/$f.gz")" "$(size "$site/$f.br")"
 done
 [ "$serve" -eq 1 ] || { echo "serve-web: built the page in $site"; exit 0; }
 
 echo "serve-web: Snack Stand in the browser: open http://127.0.0.1:$port/snackstand.html"
 echo "serve-web: (Ctrl-C stops the server)"
-# Debian's Python: it knows .wasm as application/wasm, which the browser wants.
-exec /usr/bin/python3 -m http.server "$port" --bind 127.0.0.1 --directory "$site"
+# Sends .wasm as application/wasm and the compressed copies with their
+# Content-Encoding, as a static host should (see the README).
+exec /usr/bin/python3 "$root/web/static_server.py" "$site" --port "$port" --bind 127.0.0.1

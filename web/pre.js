@@ -31,21 +31,31 @@ snackPage.savesStored = 0;
 
 // Saved progress: SDL_GetPrefPath gives /libsdl/snackstand/snackstand/. The
 // folder lives in memory; IDBFS mirrors it in IndexedDB. Loaded before main()
-// starts (the run dependency holds it back), stored after every saved file.
+// starts (the run dependency holds it back), once this tab holds the game
+// (one_tab.js: one tab plays at a time), and stored after every saved file.
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
   FS.mkdir('/libsdl');
   FS.mount(IDBFS, {}, '/libsdl');
   addRunDependency('snack-saves');
-  FS.syncfs(true, function (err) {
-    if (err) {
-      console.warn('snackstand: the saved progress could not be read from the browser storage: ' + err);
-      snackPage.loadError = String(err);
-    }
-    snackTakeBackUnstored();
-    removeRunDependency('snack-saves');
+  snackTabs.start(function () {
+    FS.syncfs(true, function (err) {
+      if (err) {
+        console.warn('snackstand: the saved progress could not be read from the browser storage: ' + err);
+        snackPage.loadError = String(err);
+        snackStorageTrouble(err);
+      }
+      snackTakeBackUnstored();
+      removeRunDependency('snack-saves');
+    });
   });
 });
+
+// Storage denied (a private window) or full: the game goes on, and the page
+// says that its progress will not be kept.
+function snackStorageTrouble(err) {
+  if (Module['snackStorageTrouble']) Module['snackStorageTrouble'](String(err && err.message || err));
+}
 
 // One copy into IndexedDB at a time; saves made meanwhile go in one more copy
 // after it. A save counts as stored (savesStored) only when its copy is done.
@@ -71,6 +81,12 @@ function snackTextToBytes(text) {
 }
 
 Module['snackStoreSaves'] = function (path) {
+  // A tab that no longer holds the game keeps its hands off the storage:
+  // what it has in memory may be older than what the playing tab saved.
+  if (!snackTabs.mayWrite()) {
+    snackPage.savesRefused = (snackPage.savesRefused || 0) + 1;
+    return;
+  }
   if (path) snackUnstored[path] = true;
   if (snackStoring) {
     snackStoreAgain = true;
@@ -85,6 +101,7 @@ Module['snackStoreSaves'] = function (path) {
     if (err) {
       snackPage.saveError = String(err);
       console.warn('snackstand: the progress could not be stored in the browser: ' + err);
+      snackStorageTrouble(err);
       snackCopying.forEach(function (p) { snackUnstored[p] = true; });
     } else {
       snackPage.savesStored++;
@@ -104,6 +121,7 @@ Module['snackStoreSaves'] = function (path) {
 
 // The page is going away: what no finished copy holds yet goes to localStorage.
 function snackKeepUnstored() {
+  if (!snackTabs.mayWrite()) return;
   Object.keys(snackUnstored).concat(snackCopying).forEach(function (p) {
     if (!FS.analyzePath(p).exists) return;  // a removed file: the next copy removes it too
     try {
@@ -167,17 +185,39 @@ Module['snackSoundAllowed'] = function () {
 })();
 
 // A hidden page gets no frames: tell the game at once so it pauses and saves.
+// A card over the game (the phone held upright) pauses it the same way:
+// Module.snackCover(name, on) puts one up or takes it away.
 (function () {
-  var hidden = false;
-  function tell(nowHidden) {
-    if (nowHidden === hidden || !Module['_snack_web_page_hidden'] || !runtimeInitialized) return;
-    hidden = nowHidden;
-    Module['_snack_web_page_hidden'](nowHidden ? 1 : 0);
+  var told = false;
+  var pageHidden = false;
+  var covers = {};
+  if (snackPage.turnCard) covers.turn = true;  // put up by the page before the game's script ran
+  function tell() {
+    var paused = pageHidden || Object.keys(covers).length > 0;
+    if (paused === told || !Module['_snack_web_page_hidden'] || !runtimeInitialized) return;
+    told = paused;
+    Module['_snack_web_page_hidden'](paused ? 1 : 0);
   }
-  document.addEventListener('visibilitychange', function () { tell(document.visibilityState === 'hidden'); });
+  Module['snackCover'] = function (name, on) {
+    if (on) covers[name] = true;
+    else delete covers[name];
+    tell();
+  };
+  // The game's first frame: a card that went up before it is told now.
+  var first = Module['snackFirstFrame'];
+  Module['snackFirstFrame'] = function () {
+    if (first) first();
+    setTimeout(tell, 0);  // not from inside the frame
+  };
+  function look() {
+    pageHidden = document.visibilityState === 'hidden';
+    tell();
+  }
+  document.addEventListener('visibilitychange', look);
   window.addEventListener('pagehide', function () {
-    tell(true);
+    pageHidden = true;
+    tell();
     snackKeepUnstored();
   });
-  window.addEventListener('pageshow', function () { tell(document.visibilityState === 'hidden'); });
+  window.addEventListener('pageshow', look);
 })();

@@ -21,6 +21,7 @@ struct SDL_Renderer;
 struct SDL_Surface;
 union SDL_Event;
 struct SDL_Texture;
+struct SDL_Rect;
 
 namespace sdl_backend {
 
@@ -35,6 +36,9 @@ struct SdlPlatformConfig {
     bool draw = true;
     // Where rasterised pictures are kept for the next start; empty: nowhere.
     std::string pictureCache;
+    // With SDL's software renderer, frames are redrawn only where they changed;
+    // false (or SNACK_WHOLE_FRAMES=1) draws every changed frame whole.
+    bool partialRedraw = true;
 };
 
 class SdlPlatform : public engine::Platform {
@@ -67,6 +71,17 @@ public:
 
     // Reads the last presented frame as RGB bytes, rows top-down.
     bool ReadFrame(std::vector<std::uint8_t>& rgb, int& w, int& h);
+    // Reads what the screen holds now, as it is (no drawing): after partial
+    // redraws, the pixels they left. For tests.
+    bool ReadShown(std::vector<std::uint8_t>& rgb, int& w, int& h);
+    // Whether frames are redrawn only where they changed (SDL's software
+    // renderer, which draws onto a picture that keeps what it showed), and
+    // the pixels the last presented frame redrew (the whole output for a
+    // whole frame). For tests and benchmarks.
+    bool partialRedraw() const { return partial_; }
+    std::uint64_t pixelsRedrawn() const { return pixelsRedrawn_; }
+    std::size_t wholeFrames() const { return wholeFrames_; }
+    std::uint32_t windowFormat() const { return windowFormat_; }  // SDL's number for it
     // Turns one SDL event into the game's events, as PollEvents does. For
     // tests, which feed made-up events.
     void HandleEvent(const SDL_Event& event, std::vector<engine::InputEvent>& out);
@@ -77,7 +92,17 @@ private:
     // `showing`: a frame for the screen, which keeps the layer up to date; else
     // (a screenshot) the layer is used only as it stands.
     void Draw(const engine::DrawList& list, bool showing = true);
-    void DrawRange(const engine::DrawList& list, std::uint32_t from, std::uint32_t to, bool clear);
+    // With a `region`, only the commands that touch it, clipped to it, and the
+    // background only there.
+    void DrawRange(const engine::DrawList& list, std::uint32_t from, std::uint32_t to, bool clear,
+                   const SDL_Rect* region = nullptr);
+    struct CommandBound;
+    void MeasureCommands(const engine::DrawList& list, int outW, int outH, std::vector<CommandBound>& out);
+    // Redraws where `list` differs from what the output shows; false when it
+    // drew the whole frame.
+    bool DrawChanged(const engine::DrawList& list, int outW, int outH);
+    void AddDirty(SDL_Rect r);
+    void CheckWindowFormat();
     void MakeLayer(const engine::DrawList& list, std::uint32_t count, int w, int h);
     void DropLayer();
     void UpdateSize();
@@ -133,6 +158,18 @@ private:
     int stableFrames_ = 0;
     std::size_t layersMade_ = 0;  // the window was uncovered or resized: show the last frame again
     bool warnedGeometry_ = false;
+
+    // Partial redraws (see DrawChanged).
+    bool partial_ = false;
+    bool wholeNext_ = true;  // the next frame is drawn whole (first frame, resize, lost picture)
+    bool lastWhole_ = true;
+    int shownW_ = 0, shownH_ = 0;
+    std::vector<CommandBound> bounds_, shownBounds_;
+    std::vector<SDL_Rect> dirty_;
+    std::uint64_t pixelsRedrawn_ = 0;
+    std::size_t wholeFrames_ = 0;
+    std::uint32_t windowFormat_ = 0;
+    bool warnedUpdate_ = false;
 };
 
 }  // namespace sdl_backend

@@ -64,9 +64,18 @@ bool AllOpaque(const SDL_Surface* s) {
 }
 }  // namespace
 
+void SdlTextures::SetOpaqueFormat(std::uint32_t format) {
+    opaqueFormat_ = 0;
+    SDL_RendererInfo info;
+    if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0 || SDL_BITSPERPIXEL(format) != 32) return;
+    for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+        if (info.texture_formats[i] == format) opaqueFormat_ = format;
+}
+
 bool SdlTextures::IsOpaque(SDL_Texture* texture) { return texture && SDL_GetTextureUserData(texture) == &gOpaqueTag; }
 
 SdlTextures::~SdlTextures() {
+    StoreGlyphTables();
     Clear();
     for (auto& [path, font] : fonts_) TTF_CloseFont(font);
 }
@@ -158,19 +167,62 @@ TTF_Font* SdlTextures::Font(const std::string& path, int pixelHeight) {
     return font;
 }
 
+const std::string& SdlTextures::FontPathCached(std::string_view font) {
+    auto it = fontPaths_.find(font);
+    if (it == fontPaths_.end()) it = fontPaths_.emplace(std::string(font), FontPath(font)).first;
+    return it->second;
+}
+
+SdlTextures::GlyphTable& SdlTextures::Table(const std::string& path, int pixelHeight) {
+    GlyphTable& table = glyphTables_[std::make_pair(path, pixelHeight)];
+    if (table.loaded) return table;
+    table.loaded = true;
+    auto h = fontHashes_.find(path);
+    if (h == fontHashes_.end()) {
+        constexpr std::size_t kMaxFontBytes = 64u * 1024u * 1024u;
+        ReadResult file = Storage::ReadFile(path, kMaxFontBytes);
+        h = fontHashes_.emplace(path, file.ok() ? PictureCache::Hash(file.data) : 0).first;
+    }
+    table.fontHash = h->second;
+    std::vector<PictureCache::GlyphWidth> widths;
+    if (table.fontHash != 0 && cache_.LoadGlyphWidths(table.fontHash, pixelHeight, widths))
+        for (const PictureCache::GlyphWidth& g : widths) table.widths[static_cast<char32_t>(g.codepoint)] = g.width;
+    return table;
+}
+
+void SdlTextures::StoreGlyphTables() {
+    std::vector<PictureCache::GlyphWidth> widths;
+    for (auto& [key, table] : glyphTables_) {
+        if (!table.changed || table.fontHash == 0) continue;
+        table.changed = false;
+        widths.clear();
+        for (auto [cp, w] : table.widths) widths.push_back({static_cast<std::uint32_t>(cp), w});
+        if (!cache_.StoreGlyphWidths(table.fontHash, key.second, widths)) return;  // logged once; no use trying the rest
+    }
+}
+
 bool SdlTextures::MeasureGlyph(std::string_view fontName, char32_t codepoint, int pixelHeight, int& w, int& h) {
     if (pixelHeight <= 0) return false;
-    std::string path = FontPath(fontName);
+    const std::string& path = FontPathCached(fontName);
     if (path.empty()) {
         WarnOnce("font:" + std::string(fontName), "No font \"" + std::string(fontName) + "\" and no fallback font; glyphs are placeholders");
         return false;
+    }
+    GlyphTable& table = Table(path, pixelHeight);
+    if (auto it = table.widths.find(codepoint); it != table.widths.end()) {
+        w = it->second;
+        h = pixelHeight;
+        return true;
     }
     TTF_Font* font = Font(path, pixelHeight);
     if (!font) return false;
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
     if (TTF_GlyphMetrics32(font, static_cast<Uint32>(codepoint), &minx, &maxx, &miny, &maxy, &advance) != 0) return false;
+    ++glyphsMeasured_;
     w = std::max(1, advance);
     h = pixelHeight;
+    table.widths[codepoint] = w;
+    table.changed = true;
     return true;
 }
 
@@ -186,8 +238,12 @@ SDL_Texture* SdlTextures::MakeSvg(const Texture& texture, int w, int h, bool& op
     }
     const std::uint64_t hash = PictureCache::Hash(file.data);
     CachedPicture picture;
-    if (cache_.Load(hash, w, h, format_, picture)) {
-        SDL_Texture* t = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STATIC, w, h);
+    // An opaque picture is kept in the opaque format, any other in format_.
+    const std::uint32_t solid = opaqueFormat();
+    bool found = cache_.Load(hash, w, h, solid, picture) && (solid == format_ || picture.opaque);
+    if (!found && solid != format_) found = cache_.Load(hash, w, h, format_, picture) && !picture.opaque;
+    if (found) {
+        SDL_Texture* t = SDL_CreateTexture(renderer_, picture.format, SDL_TEXTUREACCESS_STATIC, w, h);
         if (t && SDL_UpdateTexture(t, nullptr, picture.rgba.data(), w * 4) == 0) {
             opaque = picture.opaque;
             return t;
@@ -206,10 +262,16 @@ SDL_Texture* SdlTextures::MakeSvg(const Texture& texture, int w, int h, bool& op
     if (s != raw) SDL_FreeSurface(raw);
     if (!s) return nullptr;
     opaque = AllOpaque(s);
+    if (opaque && solid != format_) {
+        if (SDL_Surface* c = SDL_ConvertSurfaceFormat(s, solid, 0)) {
+            SDL_FreeSurface(s);
+            s = c;
+        }
+    }
     if (cache_.enabled() && s->w == w && s->h == h) {
         picture.width = w;
         picture.height = h;
-        picture.format = format_;
+        picture.format = s->format->format;
         picture.opaque = opaque;
         picture.rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
         for (int y = 0; y < h; ++y)
@@ -218,7 +280,12 @@ SDL_Texture* SdlTextures::MakeSvg(const Texture& texture, int w, int h, bool& op
                         static_cast<std::size_t>(w) * 4);
         cache_.Store(hash, picture);
     }
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+    SDL_Texture* t = SDL_CreateTexture(renderer_, s->format->format, SDL_TEXTUREACCESS_STATIC, s->w, s->h);
+    if (t && SDL_UpdateTexture(t, nullptr, s->pixels, s->pitch) != 0) {
+        SDL_DestroyTexture(t);
+        t = nullptr;
+    }
+    if (!t) t = SDL_CreateTextureFromSurface(renderer_, s);
     SDL_FreeSurface(s);
     return t;
 }

@@ -59,6 +59,10 @@ public:
     std::size_t rasterisations() const { return rasterisations_; }  // pictures drawn from their source
     const PictureCache& pictureCache() const { return cache_; }
     std::uint32_t pixelFormat() const { return format_; }  // the pictures' (SDL's number)
+    // Opaque pictures are made in this format (the window's) when the
+    // renderer takes it; pictures with transparent pixels keep pixelFormat().
+    void SetOpaqueFormat(std::uint32_t format);
+    std::uint32_t opaqueFormat() const { return opaqueFormat_ ? opaqueFormat_ : format_; }
     // True when the picture has no transparent pixel: drawn without blending.
     static bool IsOpaque(SDL_Texture* texture);
 
@@ -79,6 +83,7 @@ private:
     PictureCache cache_;
     int screenW_ = 0, screenH_ = 0;
     std::uint32_t format_ = 0x16362004u;  // SDL_PIXELFORMAT_ARGB8888 until the renderer names its own
+    std::uint32_t opaqueFormat_ = 0;      // 0: as format_
     struct Entry {
         std::string source;  // guards against a new texture at a freed one's address
         std::vector<Raster> rasters;
@@ -86,6 +91,26 @@ private:
     std::map<const engine::Texture*, Entry> rasters_;
     std::map<std::string, TTF_Font*> fonts_;  // one open font per file; its size is set per use
     std::map<std::pair<std::string, int>, int> pointSizes_;  // (font file, pixel height) -> point size
+    // Glyph widths per (font file, pixel height), from the cache folder or
+    // measured once; written back for the next start when new ones were measured.
+    struct GlyphTable {
+        std::uint64_t fontHash = 0;
+        bool loaded = false;
+        bool changed = false;
+        std::map<char32_t, int> widths;
+    };
+    GlyphTable& Table(const std::string& path, int pixelHeight);
+    const std::string& FontPathCached(std::string_view font);
+    void StoreGlyphTables();
+    std::map<std::pair<std::string, int>, GlyphTable> glyphTables_;
+    std::map<std::string, std::uint64_t> fontHashes_;        // font file -> hash of its bytes
+    std::map<std::string, std::string, std::less<>> fontPaths_;  // font name -> file
+    std::size_t glyphsMeasured_ = 0;
+
+public:
+    std::size_t glyphsMeasured() const { return glyphsMeasured_; }  // asked of the font, not the cache
+
+private:
     std::set<std::string> warned_;
     std::set<std::string> broken_;  // sources that could not be made: drawn as the placeholder
     SDL_Texture* placeholder_ = nullptr;

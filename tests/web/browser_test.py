@@ -16,8 +16,7 @@ Needs Debian's chromium, python3-websocket and python3-pil."""
 
 import argparse
 import base64
-import functools
-import http.server
+import datetime
 import json
 import os
 import re
@@ -26,7 +25,6 @@ import socket
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 import urllib.request
 
@@ -46,16 +44,33 @@ def free_port():
         return s.getsockname()[1]
 
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "web"))
+import static_server  # noqa: E402  the page's own server (tools/serve-web.sh)
+
+
+class Site(static_server.Handler):
+    """The page's server, with a switch that takes the network away (every
+    request dropped unanswered) and one that serves another folder."""
+    down = False
+    folder = None
+
+    def __init__(self, *args, directory=None, **kwargs):
+        super().__init__(*args, directory=Site.folder or directory, **kwargs)
+
+    def handle_one_request(self):
+        if Site.down:
+            self.close_connection = True
+            try:
+                self.rfile.readline(65537)
+            except OSError:
+                pass
+            return
+        super().handle_one_request()
+
+
 def serve(folder):
-    class Quiet(http.server.SimpleHTTPRequestHandler):
-        extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm"}
-
-        def log_message(self, *args):
-            pass
-
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Quiet, directory=folder))
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server
+    Site.folder = folder
+    return static_server.start(folder, handler=Site)
 
 
 class Browser:
@@ -280,6 +295,15 @@ def main():
                          lambda s: s.get("savesStored", 0) > stored and not s.get("storing"), 10)
         browser.call("Target.closeTarget", targetId=tab)
         prefs_after = saved_prefs()
+        stamp = re.search(r"\bOldTime\s*:\s*(\S+)", prefs_after or "")
+        stamp = stamp.group(1).replace("\\:", ":") if stamp else ""  # the file escapes its colons
+        try:
+            age = abs(datetime.datetime.now(datetime.timezone.utc)
+                      - datetime.datetime.strptime(stamp, "%Y-%m-%dT%H:%M:%SZ").replace(tzinfo=datetime.timezone.utc))
+        except ValueError:
+            age = None
+        check("the save is stamped with today's time", age is not None and age < datetime.timedelta(days=1),
+              f"OldTime {stamp}")
         check("hiding the page saved the new setting", prefs_after and prefs_after != prefs_before
               and sound_setting() == ("False", "True"), f"saved (music, sound): {sound_setting()}")
 
@@ -316,6 +340,16 @@ def main():
               f"saved (music, sound): {sound_setting()}")
         same = difference(region(shot, box), region(all_off, box))
         check("the sound button kept its setting after the browser restart", same < 4, f"mean difference {same:.1f}")
+        # ?level=N starts that level, the first and a late one alike.
+        for level in (11, 41):
+            browser.call("Page.navigate", url=f"{url}?level={level}")
+            time.sleep(0.2)
+            s = browser.wait_for(f"the first frame of level {level}", lambda s: "firstFrameMs" in s, 60)
+            browser.wait_for("30 frames", frames_after(30), 20)
+            browser.screenshot(os.path.join(args.out, f"level-{level}.png"))
+            check(f"?level={level} starts level {level}", s.get("level") == level, f"level {s.get('level')}")
+        check("the address's level is taken without complaint",
+              not [line for line in browser.console if "unexpected argument" in line])
         thrown = [line for line in browser.console if line.startswith("exception:")]
         check("the page threw no exception", not thrown, "; ".join(thrown)[:300])
         browser.close()
@@ -330,15 +364,42 @@ def main():
         s = browser.wait_for("the first frames without WebGL", frames_after(3), 120)
         check("without WebGL the software renderer draws", s.get("renderer") == "software", f"renderer {s.get('renderer')}")
         phone_w, phone_h, ratio = 390, 844, 2  # CSS pixels; the screen has two device pixels to each
-        browser.call("Emulation.setDeviceMetricsOverride", width=phone_w, height=phone_h, deviceScaleFactor=ratio,
-                     mobile=True)
-        browser.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
-        browser.wait_for("frames after turning into a phone", frames_after(s.get("frames", 0) + 3), 60)
+
+        def phone_shape(w, h, what):
+            browser.call("Emulation.setDeviceMetricsOverride", width=w, height=h, deviceScaleFactor=ratio, mobile=True)
+            browser.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
+            frames = browser.state().get("frames", 0)
+            return browser.wait_for(f"frames after turning the phone {what}", frames_after(frames + 3), 60)
+
+        def tap_element(element):
+            rect = browser.evaluate(f"(function(){{var r=document.getElementById('{element}').getBoundingClientRect();"
+                                    "return [r.left + r.width / 2, r.top + r.height / 2]})()")
+            browser.tap(*rect)
+
+        # Held upright, a phone shows a card over the game, which pauses.
+        s = phone_shape(phone_w, phone_h, "upright")
+        browser.screenshot(os.path.join(args.out, "6-phone-upright-card.png"))
+        check("an upright phone shows the card to turn it", s.get("turnCard") is True, f"card {s.get('turnCard')}")
+        check("the game pauses behind the card", s.get("pausedByPage") == 1, f"paused {s.get('pausedByPage')}")
+        # Turned on its side, the card goes and the game goes on.
+        s = phone_shape(phone_h, phone_w, "on its side")
+        side = browser.screenshot(os.path.join(args.out, "7-phone-landscape.png")).resize((phone_h, phone_w))
+        check("on its side the phone shows the game", s.get("turnCard") is False and s.get("pausedByPage") == 0,
+              f"card {s.get('turnCard')}, paused {s.get('pausedByPage')}")
+        colours, top = colourful(side)
+        check("the kitchen is drawn on the phone on its side", colours > 40 and top < 0.6,
+              f"{colours} colours, the commonest covers {top:.0%}")
+        # Upright again, and the player chooses to play that way.
+        phone_shape(phone_w, phone_h, "upright again")
+        tap_element("upright")
+        s = phone_shape(phone_w, phone_h, "after playing upright was chosen")
+        check("the card lets the player play upright", s.get("turnCard") is False and s.get("pausedByPage") == 0,
+              f"card {s.get('turnCard')}, paused {s.get('pausedByPage')}")
         size = browser.evaluate("[document.getElementById('canvas').width, document.getElementById('canvas').height]")
         # Software drawing fills one device pixel per CSS pixel, so the page
         # asks for no more.
         check("the canvas follows the page to the phone's shape", size == [phone_w, phone_h], f"canvas {size}")
-        phone = browser.screenshot(os.path.join(args.out, "6-phone-no-webgl.png"))
+        phone = browser.screenshot(os.path.join(args.out, "8-phone-upright.png"))
         phone = phone.resize((phone_w, phone_h))  # compared in CSS pixels, where the taps go
         colours, top = colourful(phone)
         # Upright, the sky fills the top of the screen: more of one colour.
@@ -349,7 +410,7 @@ def main():
         frames = browser.state().get("frames", 0)
         browser.tap(*button)
         browser.wait_for("frames after the tap", frames_after(frames + 3), 60)
-        tapped = browser.screenshot(os.path.join(args.out, "7-phone-after-tap.png")).resize((phone_w, phone_h))
+        tapped = browser.screenshot(os.path.join(args.out, "9-phone-after-tap.png")).resize((phone_w, phone_h))
         changed = difference(region(phone, phone_box), region(tapped, phone_box))
         check("a tap on the phone reaches the sound button", changed > 4, f"mean difference {changed:.1f}")
     except PageError as e:

@@ -355,8 +355,10 @@ void BuildTest2d(World& world) {
     BuildTools(world);
     BuildSound(world);
     BuildCustomers(world);
-    BuildDay(world);
+    // The tutorial steps before the clock in every frame, so a step the
+    // clock's start sets is shown in the frame after, as every other step is.
     BuildTutorial(world);
+    BuildDay(world);
     Picture(world, nullptr, "DragShadow", "kitchen/drag_shadow.svg", {0, 0, layout::kCameraZ})
         ->AddComponent<DragShadow>();
     world.CreateObject("LoadLevel")->AddComponent<LoadLevel>();

@@ -144,9 +144,12 @@ void Invariants::AfterFrame(engine::World& world, std::uint32_t frame) {
                  std::to_string(GeneratePeople::newMaxCustomersAtOnce),
              frame);
 
-    // Stuck: a day that never ends, a board that never lets go.
-    if (world.clock().time - loadedAtTime_ > kStuckGameSeconds ||
-        world.clock().RealtimeSinceStartup() - loadedAtReal_ > kStuckRealSeconds)
+    // Stuck: a day that never ends (it ends by itself, whatever the player
+    // does, and its board's buttons are checked by the player). The menus
+    // wait for the player, so only their buttons are checked there.
+    if (world.ActiveScene() == scenes::kGameplay &&
+        (world.clock().time - loadedAtTime_ > kStuckGameSeconds ||
+         world.clock().RealtimeSinceStartup() - loadedAtReal_ > kStuckRealSeconds))
         Fail("stuck",
              "no scene change for " + std::to_string(static_cast<int>(world.clock().time - loadedAtTime_)) +
                  " s of game time in scene \"" + world.ActiveScene() + "\" (level " + std::to_string(level_) + ")",

@@ -49,9 +49,9 @@ public:
     int levelsStarted() const { return levelsStarted_; }
     int daysWon() const { return daysWon_; }
 
-    // Game time (scaled, then unscaled) without a scene load after which the
-    // game counts as stuck: no day lasts that long, no board waits that long
-    // for a monkey that keeps pressing its buttons.
+    // Game time (scaled, then unscaled) of a day without a scene load after
+    // which the game counts as stuck: no day lasts that long, and its board
+    // does not wait that long for a monkey that keeps pressing its buttons.
     static constexpr double kStuckGameSeconds = 900;
     static constexpr double kStuckRealSeconds = 3600;
 

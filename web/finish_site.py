@@ -77,6 +77,8 @@ def main():
     else:
         html = open(pristine, encoding="utf-8").read()  # stamped already: start again from the link's page
 
+    if not shutil.which("rsvg-convert"):
+        sys.exit("finish-site: rsvg-convert is missing (librsvg2-bin); run tools/install-web-deps.sh")
     svg = icon_svg(assets)
     with open(os.path.join(site, "icon.svg"), "w", encoding="utf-8") as f:
         f.write(svg)

@@ -251,7 +251,7 @@ bool BalanceChartPng(const std::vector<BalanceRow>& rows, std::string& png, std:
     lx += 20 + small.Draw(canvas, "lowest to highest takings (bar: mean)", lx + 16, ly, kInk) + 24;
     canvas.Star(static_cast<float>(lx + 8), static_cast<float>(ly + 9), 8);
     small.Draw(canvas, "stars of a typical day (mean over the seeds)", lx + 22, ly, kInk);
-    small.Draw(canvas, "level", kLeft - 8, height - kLegend - kPanelGap + 4, kInk, 2);
+    small.Draw(canvas, "level", kLeft - 8, height - kLegend - kPanelGap + 34, kInk, 2);
 
     // Encode into memory; the caller writes the file whole.
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(canvas.data(), canvas.width(), canvas.height(), 32,

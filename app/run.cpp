@@ -20,6 +20,7 @@
 #include "engine/audio.h"
 #include "engine/log.h"
 #include "engine/storage.h"
+#include "engine/window_state.h"
 #include "engine/world.h"
 #include "platform/sdl/sdl_platform.h"
 #include "progress/parser.h"
@@ -128,6 +129,9 @@ int RunMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     // A headless run that writes no picture draws nothing at all.
     config.draw = !headless || fellBack || !screenshot.empty();
     config.pictureCache = sdl_backend::PictureCache::DefaultFolder();
+    // A window opens as the last one closed (a replay keeps its recorded screen).
+    const bool ownWindow = !headless && o.replay.empty();
+    if (ownWindow) config.restoreWindow = engine::LoadWindowState(config.window);
     std::string why;
     std::unique_ptr<sdl_backend::SdlPlatform> platform = sdl_backend::SdlPlatform::Create(config, &why);
     if (!platform && !headless) {
@@ -222,6 +226,7 @@ int RunMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         rc = kExitFailed;
     }
 
+    if (ownWindow && !headless && platform->window()) engine::SaveWindowState(platform->WindowPlacement());
     loop.reset();
     autoplayer.reset();
     world.reset();  // objects stop their sounds while the mixer still exists

@@ -11,6 +11,7 @@
 #include "menus/btn_events.h"
 #include "menus/main_menu.h"
 #include "menus/main_menu_controller.h"
+#include "menus/win_base.h"
 #include "core/game_sattings.h"
 #include "progress/parser.h"
 
@@ -55,6 +56,7 @@ void BtnGoToPosition::OnUpdate() {
     engine::GameObject& o = gameObject();
     const engine::Vec3 p = o.position();
     o.SetPosition(p + (ToPosition - p) * t);
+    if (t >= 1) GoToPos = false;  // arrived: it stays there, and a still menu costs nothing
 }
 
 // --- GUIBtn ---
@@ -223,6 +225,11 @@ bool MenuController::OnMessage(std::string_view name) {
     engine::GameObject* map = LevelMenu.get();
     if (!map || !map->activeInHierarchy()) return false;  // the start menu: Esc does nothing
     if (MainMenuController* stack = MainMenuController::Instance.get(); stack && stack->BackByKey()) return true;
+    // A message window (every level done) closes as its button would.
+    if (auto* message = world().FindObjectOfType<Window>()) {
+        world().Destroy(&message->gameObject());
+        return true;
+    }
     if (engine::GameObject* mm = world().FindWithTag("MainMenu"))
         if (auto* menu = mm->GetComponent<MainMenu>(); menu && menu->isShowMenu) {
             menu->CloseGrid();

@@ -56,6 +56,7 @@ inline constexpr int kTitleHeight = 30;
 inline constexpr float kArrowInset = 52;          // the map's arrows from the side edges
 inline constexpr float kArrowSide = 76;
 inline constexpr float kArrowStep = 420;          // one island per press (in screen pixels at 720 high)
+inline constexpr engine::Vec2 kEnergyInset{92, 44};  // the energy badge from the top-right corner
 inline constexpr float kWindowZ = -30;            // windows in front of the grid (-17)
 inline constexpr float kDimZ = -25;
 // The text inside the panels, dark brown on cream.

@@ -20,6 +20,9 @@
 #include "menus/win_base.h"
 #include "presentation/pictures.h"
 #include "presentation/small_effects.h"
+#include "presentation/font_my.h"
+#include "presentation/text_hooks.h"
+#include "progress/energy_number.h"
 #include "progress/parser.h"
 #include "scenes/menu_layout.h"
 #include "scenes/scenes.h"
@@ -101,6 +104,11 @@ private:
 
 int uiLayer = L::kUILayer;
 
+void PutOnLayerTree(GameObject& o, int layer) {
+    o.layer = layer;
+    for (GameObject* c : o.children()) PutOnLayerTree(*c, layer);
+}
+
 // Scales a backdrop picture (of `size` units) to cover the whole view.
 class CoverView : public engine::Behaviour {
 public:
@@ -143,6 +151,24 @@ private:
         const float s = std::clamp(room / size.y, 0.3f, 1.0f);
         gameObject().localScale = {s, s, 1};
         gameObject().localPosition = {0, half.y - 4 - s * size.y / 2, gameObject().localPosition.z};
+    }
+    int w_ = -1, h_ = -1;
+};
+
+// The sound switch stands on the bottom edge of the view: placed again once
+// the camera fits the window, and whenever the window's size changes.
+class PlaceSoundSwitch : public engine::Behaviour {
+public:
+    void OnStart() override { Place(); }
+    void OnLateUpdate() override {
+        if (world().screenWidth() != w_ || world().screenHeight() != h_) Place();
+    }
+
+private:
+    void Place() {
+        w_ = world().screenWidth();
+        h_ = world().screenHeight();
+        if (auto* sw = gameObject().GetComponent<ChackBoxSound>()) sw->SetPosition();
     }
     int w_ = -1, h_ = -1;
 };
@@ -285,6 +311,7 @@ GameObject* BuildStartMenuPage(World& world, GameObject* controllerGO) {
     sw->ChackStateMusicAndSound = PictureMaterial("ui/sound_music_and_sound.svg");
     sw->ChackStateSound = PictureMaterial("ui/sound_only.svg");
     sw->ChackStateOff = PictureMaterial("ui/sound_off.svg");
+    sound->AddComponent<PlaceSoundSwitch>();
     menu->SoundBtnGO = sound->ref();
 
     // Exit offers rating the game while the player has not rated it yet.
@@ -320,6 +347,7 @@ void BuildIsland(World& world, GameObject* parent, const L::Island& isl) {
     btn->MaterialLock = engine::MakeMaterial(std::string(isl.name) + " locked", PictureMaterial(isl.picture)->texture,
                                              {0.62f, 0.66f, 0.72f, 1});
     o->AddComponent<LevelBtnAnimation>();
+    o->AddComponent<engine::AudioSource>()->clip = engine::MakeClip("click", "sounds/button_click.wav", 0.2f);
     GameObject* flag = Pic(world, o, "Flag", "menus/flag.svg", L::kFlag);
     btn->FlagObj = flag->ref();
     auto* name = Label(world, o, isl.name, L::kIslandName, L::kIslandNameHeight, L::kCream);
@@ -377,6 +405,22 @@ GameObject* BuildLevelMenuPage(World& world, engine::Camera& mapCamera) {
     plate->GetComponent<ScreenAnchor>()->offset = {0, -L::kTitleFromTop};
     Label(world, plate, "Choose an island   " + std::to_string(Parser::GetStars()) + "@", {0, 2, -1}, L::kTitleHeight,
           L::kCream);
+    // The energy counter: it grows while the map is on screen.
+    GameObject* energy = Pic(world, hud, "EnergyBadge", "menus/energy_badge.svg", {0, 0, 0});
+    energy->AddComponent<ScreenAnchor>()->anchor = {1, 1};
+    energy->GetComponent<ScreenAnchor>()->offset = {-L::kEnergyInset.x, -L::kEnergyInset.y};
+    FontMyLabelDef def;
+    def.name = "Energy";
+    def.text = std::to_string(std::max(0, Parser::Energy));
+    def.style.pixelHeight = 24;
+    def.style.color = L::kCream;
+    def.alignment = AlignmentMy::Center;
+    def.position = {0, 0, 0};
+    FontMy* count = CreateFontMyLabel(world, def, energy);
+    count->gameObject().localPosition = {-20, 1, -1};
+    PutOnLayerTree(*energy, uiLayer);
+    count->gameObject().AddComponent<EnergyNumber>();
+
     auto* vs = hud->AddComponent<VSController>();
     vs->DragCamera = map->ref();
     vs->delta = L::kArrowStep;

@@ -337,4 +337,34 @@ TEST(MenuPath, StartMenuToALevelAndBackToTheMapWithItsStars) {
     EXPECT_NE(pulsing->FindChild("Pulse"), nullptr);
 }
 
+// The shop window closed after the day has ended (its takings board gone)
+// brings the won-day screen back.
+TEST(MenuPath, ClosingTheShopAfterTheDayBringsBackTheWonDayScreen) {
+    MenuScene m("0L", 1280, 720, false);
+    scenes::StartLevel(m.world, 1);
+    m.Frames(2);
+    if (GameObject* o = m.world.FindWithTag("GeneratePeople")) o->GetComponent<GeneratePeople>()->OnStop();
+    m.Seconds(3.2f);
+    GameObject* shop = m.world.CreateObject("ShopWin");
+    auto* informer = shop->AddComponent<ShopWinControlInformer>();
+    informer->Show();
+    ASSERT_FALSE(informer->isShowGameTablo);
+    // The day ends while the shop is open: the won-day screen is up, then hidden by the shop.
+    GameSattings::AccountController()->AddMony(GameSattings::LevelData().LevelSalesGoal());
+    auto* watch = m.world.FindWithTag("Watch")->GetComponent<Watch>();
+    watch->currentTime = static_cast<float>(watch->timeOut_sec);
+    m.Seconds(4.5f);
+    GameMenu* menu = GameMenu::Instance.get();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->StarsObj);
+    if (GameObject* board = informer->GameTablo.get()) m.world.Destroy(board);
+    menu->StarsObj->SetActive(false);
+    menu->isShowLevelMenu = false;
+    m.Frames(1);
+    informer->Hide();
+    EXPECT_TRUE(menu->StarsObj->activeSelf());
+    EXPECT_TRUE(menu->isShowLevelMenu);
+    EXPECT_TRUE(informer->isShowGameTablo);
+}
+
 }  // namespace

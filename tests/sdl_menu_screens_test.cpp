@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -33,6 +34,19 @@ struct Rgb {
 
 bool Near(Rgb a, Rgb b, int tolerance = 12) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+// The contrast ratio of two colours as the web's accessibility rules reckon it.
+double Luminance(Rgb c) {
+    auto lin = [](int v) {
+        const double x = v / 255.0;
+        return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+}
+double Contrast(Rgb a, Rgb b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 struct MenuScreen {
@@ -144,6 +158,15 @@ TEST(MenuScreens, EachIslandOnTheMapAndALockedIslandsMessage) {
             const Rgb land = screen.At(screen.ScreenOf(*o, *cam) + engine::Vec2{-60, -40});
             EXPECT_FALSE(Near(land, {0x3f, 0xa7, 0xd6}, 30)) << isl.name << " is drawn over the sea";
         }
+        // The title reads: cream letters on the plate behind them, at least 4.5 : 1.
+        engine::GameObject* plate = screen.world.FindByName("TitlePlate");
+        ASSERT_NE(plate, nullptr);
+        // Left of the text, inside the plate.
+        const engine::Vec3 p = MenuScreenCamera(screen.world)->WorldToScreenPoint(plate->TransformPoint({-190, -6, 0}));
+        const Rgb behind = screen.At({p.x, p.y});
+        const engine::Color ink = menu_layout::kCream;
+        const Rgb letters{static_cast<int>(ink.r * 255), static_cast<int>(ink.g * 255), static_cast<int>(ink.b * 255)};
+        EXPECT_GE(Contrast(letters, behind), 4.5) << behind.r << "," << behind.g << "," << behind.b;
     }
     {
         SCOPED_TRACE("a locked island");

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/platform.h"
+#include "engine/window_state.h"
 #include "platform/sdl/sdl_mixer.h"
 #include "platform/sdl/sdl_textures.h"
 
@@ -36,6 +37,10 @@ struct SdlPlatformConfig {
     bool draw = true;
     // Where rasterised pictures are kept for the next start; empty: nowhere.
     std::string pictureCache;
+    // Window only: the size, place and full-screen state of the last run; a
+    // state larger than every screen is ignored with a warning.
+    bool restoreWindow = false;
+    engine::WindowState window;
     // With SDL's software renderer, frames are redrawn only where they changed;
     // false (or SNACK_WHOLE_FRAMES=1) draws every changed frame whole.
     bool partialRedraw = true;
@@ -68,6 +73,10 @@ public:
     SdlTextures& textures() { return *textures_; }
     std::size_t layersMade() const { return layersMade_; }  // for tests
     SDL_Window* window() const { return window_; }  // null when drawing into a picture of our own
+    // The window's size and place when not filling the screen, and whether it does now.
+    engine::WindowState WindowPlacement() const;
+    // F11: fills the screen or goes back to the window.
+    void ToggleFullscreen();
 
     // Reads the last presented frame as RGB bytes, rows top-down.
     bool ReadFrame(std::vector<std::uint8_t>& rgb, int& w, int& h);
@@ -102,6 +111,7 @@ private:
     // drew the whole frame.
     bool DrawChanged(const engine::DrawList& list, int outW, int outH);
     void AddDirty(SDL_Rect r);
+    void PrefetchPictures(const engine::DrawList& list, int outW, int outH);
     void CheckWindowFormat();
     void MakeLayer(const engine::DrawList& list, std::uint32_t count, int w, int h);
     void DropLayer();
@@ -123,8 +133,6 @@ private:
     bool vsync_ = false;
     bool softwareRaster_ = false;  // SDL's software renderer, which needs big triangles split
     bool sdlStarted_ = false;
-    bool ttfStarted_ = false;
-    bool imgStarted_ = false;
     bool audioStarted_ = false;
     int width_ = 0, height_ = 0;
 
@@ -158,6 +166,8 @@ private:
     int stableFrames_ = 0;
     std::size_t layersMade_ = 0;  // the window was uncovered or resized: show the last frame again
     bool warnedGeometry_ = false;
+    engine::WindowState windowed_;  // the last size and place as a window (not full screen)
+    void RememberWindowed();
 
     // Partial redraws (see DrawChanged).
     bool partial_ = false;
@@ -170,6 +180,7 @@ private:
     std::size_t wholeFrames_ = 0;
     std::uint32_t windowFormat_ = 0;
     bool warnedUpdate_ = false;
+    bool prefetch_ = true;  // the next frame shown draws its pictures ahead, on several threads
 };
 
 }  // namespace sdl_backend

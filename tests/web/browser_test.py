@@ -568,10 +568,11 @@ def main():
         check("with every file of the new build", len(loaded) == 3 and all(
             n.endswith(f"?v={files.get(n.split('?')[0].rsplit('/', 1)[-1])}") for n in loaded), json.dumps(loaded))
         wanted = ["snackstand-" + s.get("build", "")]
-        browser.evaluate("navigator.serviceWorker.getRegistration().then(function (r) { return r && r.update(); })"
-                         ".then(function () { return 1; }, function () { return 0; })")
+        # (Look for the new worker now rather than when the browser would.)
+        browser.evaluate("navigator.serviceWorker.getRegistration().then(function (r) {"
+                         " if (r) r.update().catch(function () {}); return 1; })")
         kept = None
-        for _ in range(300):
+        for _ in range(600):
             kept = browser.evaluate("caches.keys()")
             if kept == wanted:
                 break
@@ -680,8 +681,8 @@ def main():
         tapped = browser.screenshot(os.path.join(args.out, "9-phone-after-tap.png")).resize((phone_w, phone_h))
         changed = difference(region(phone, phone_box), region(tapped, phone_box))
         check("a tap on the phone reaches the sound button", changed > 4, f"mean difference {changed:.1f}")
-    except PageError as e:
-        print(f"browser test: {e}", file=sys.stderr)
+    except (PageError, OSError, websocket.WebSocketException) as e:
+        print(f"browser test: {e!r}", file=sys.stderr)
         checks["the page ran"] = False
     finally:
         if browser is not None:

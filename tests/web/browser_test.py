@@ -623,6 +623,27 @@ def main():
         browser = None
         Site.folder = args.site
 
+        # A browser without Web Locks: the tabs ask each other over a
+        # BroadcastChannel, with the same card and the same move.
+        no_locks = "Object.defineProperty(Navigator.prototype, 'locks', { configurable: true, get: function () {} });"
+        browser = Browser(args.chromium, tempfile.mkdtemp(prefix="snackstand-browser-", dir=profile), log)
+        browser.call("Page.addScriptToEvaluateOnNewDocument", source=no_locks)
+        s = visit(browser, url, "without Web Locks")
+        second = browser.open_tab("about:blank", "second tab", background=True)
+        second.call("Page.addScriptToEvaluateOnNewDocument", source=no_locks)
+        second.call("Page.navigate", url=url)
+        b = second.wait_for("the other-tab card without Web Locks", lambda s: s.get("otherTabCard"), 30)
+        check("without Web Locks the second tab shows the card", b.get("tabLock") == "broadcast channel"
+              and "firstFrameMs" not in b, f"lock {b.get('tabLock')}")
+        second.evaluate("document.getElementById('playhere').click()")
+        a = browser.wait_for("the first tab to stop", lambda s: s.get("tab") == "stopped", 20)
+        second.call("Target.activateTarget", targetId=second.target)
+        b = second.wait_for("the game in the second tab", lambda s: "firstFrameMs" in s, 60)
+        check("without Web Locks Play here moves the game", a.get("stopped") and b.get("tab") == "playing",
+              f"first tab {a.get('tab')}, second tab {b.get('tab')}")
+        browser.close()
+        browser = None
+
         # No WebGL at all (no GPU and no software GL): the game draws with SDL's
         # software renderer. Then the window turns into a phone held upright.
         browser = Browser(args.chromium, tempfile.mkdtemp(prefix="snackstand-browser-", dir=profile), log,

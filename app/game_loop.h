@@ -13,6 +13,7 @@
 // and its real-time clock is the sum of those steps, so two runs are alike. A
 // replay takes both from the recording.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -69,6 +70,10 @@ public:
     // Ends the run: tells the game the application quits (unless a quit event
     // already did), then runs the quit hook. Safe to call twice.
     void Finish();
+
+    // Ends the run after `frames` frames in all (the next one at the least), as
+    // if that had been the limit from the start; the last one is drawn.
+    void SetFrameLimit(int frames) { settings_.frameLimit = std::max(frames, static_cast<int>(framesRun_) + 1); }
 
     // An outside happening that comes from elsewhere than the platform's poll
     // (a browser page hidden while it gets no frames): applied at once and

@@ -15,11 +15,23 @@ constexpr int kDefaultHeadlessFrames = 120;
 enum class Command {
     Play,      // run the game
     Progress,  // print the saved progress
+    Balance,   // play levels with the autoplay and report how they went
+};
+
+// `snackstand balance`: which days to play and where the report goes.
+struct BalanceOptions {
+    int firstLevel = 1;
+    int lastLevel = 51;
+    int seeds = 4;                 // seeds 1..seeds for every level
+    std::vector<std::string> profiles;  // empty: every profile
+    std::string out = ".";         // folder of balance.csv and balance.png
+    int jobs = 0;                  // days played at once; 0: one per core
 };
 
 struct Options {
     Command command = Command::Play;
-    int level = 0;           // 0: not chosen (level 1 until the menus exist, or a replay's own level)
+    int level = 0;           // 0: not chosen (the start menu in a window, else level 1 or a replay's own level)
+    bool menu = false;       // start at the start menu, with or without a window
     bool headless = false;   // no window; fixed frame time
     int frames = 0;          // 0: the default (headless 120, window until closed)
     std::string screenshot;  // PNG written after the last frame; empty: none
@@ -30,6 +42,9 @@ struct Options {
     // whole seconds since the start (or a replay's own seed).
     std::optional<std::uint32_t> seed;
     bool help = false;
+    // The autoplay profile playing the day (--autoplay[=PROFILE]); empty: a person plays.
+    std::string autoplay;
+    BalanceOptions balance;
 
     // How many frames to run; 0 means until the window is closed.
     int FrameLimit() const { return frames > 0 ? frames : (headless ? kDefaultHeadlessFrames : 0); }
@@ -43,7 +58,8 @@ struct ParseResult {
 
 // `args` are the arguments after the program name. Both "--level 3" and
 // "--level=3" are accepted; a repeated option takes its last value. The word
-// "progress" first selects the progress command, which takes only --data-dir.
+// "progress" first selects the progress command, which takes only --data-dir;
+// "balance" selects the balance report, which takes only its own options.
 ParseResult ParseOptions(const std::vector<std::string>& args);
 ParseResult ParseOptions(int argc, const char* const* argv);
 

@@ -3,11 +3,14 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <ostream>
 
+#include "app/autoplay_run.h"
+#include "app/balance.h"
 #include "app/game_loop.h"
 #include "app/options.h"
 #include "app/recording.h"
@@ -17,6 +20,7 @@
 #include "engine/audio.h"
 #include "engine/log.h"
 #include "engine/storage.h"
+#include "engine/window_state.h"
 #include "engine/world.h"
 #include "platform/sdl/sdl_platform.h"
 #include "progress/parser.h"
@@ -78,6 +82,7 @@ int RunMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         out << report;
         return kExitOk;
     }
+    if (o.command == Command::Balance) return RunBalance(o.balance, out, err);
 
     // What to play.
     Recording recording;
@@ -99,9 +104,7 @@ int RunMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             << *recording.seed << "\n";
         return kExitUsage;
     }
-    const std::optional<std::uint32_t> seed = o.seed ? o.seed : recording.seed;
-    if (seed) GeneratePeople::seedOverride = *seed;
-    else GeneratePeople::seedOverride.reset();
+    std::optional<std::uint32_t> seed = o.seed ? o.seed : recording.seed;
     for (const std::string* file : {&o.screenshot, &o.record}) {
         std::string why;
         if (!file->empty() && !FolderExistsFor(*file, why)) {
@@ -126,6 +129,9 @@ int RunMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     // A headless run that writes no picture draws nothing at all.
     config.draw = !headless || fellBack || !screenshot.empty();
     config.pictureCache = sdl_backend::PictureCache::DefaultFolder();
+    // A window opens as the last one closed (a replay keeps its recorded screen).
+    const bool ownWindow = !headless && o.replay.empty();
+    if (ownWindow) config.restoreWindow = engine::LoadWindowState(config.window);
     std::string why;
     std::unique_ptr<sdl_backend::SdlPlatform> platform = sdl_backend::SdlPlatform::Create(config, &why);
     if (!platform && !headless) {
@@ -140,7 +146,17 @@ int RunMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return kExitFailed;
     }
     if (fellBack && screenshot.empty()) screenshot = kFallbackScreenshot;
+    // Without a display the game's own player shows what a day is like.
+    std::string autoplayProfile = o.autoplay;
+    if (fellBack && o.replay.empty() && o.frames == 0 && autoplayProfile.empty())
+        autoplayProfile = std::string(autoplay::DefaultProfile().name);
+    if (!autoplayProfile.empty() && !seed) {
+        // The autoplay's day names its seed, so it can be played again.
+        seed = static_cast<std::uint32_t>(std::time(nullptr));
+    }
 
+    if (seed) GeneratePeople::seedOverride = *seed;
+    else GeneratePeople::seedOverride.reset();
     engine::Mixer::SetCurrent(&platform->mixer());
     auto world = std::make_unique<engine::World>();
     if (!headless) world->urlOpener = [](const std::string& url) { sdl_backend::SdlPlatform::OpenURL(url); };
@@ -150,7 +166,13 @@ int RunMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     settings.fixedStep = headless;
     settings.drawLastFrameOnly = headless;
     settings.frameLimit = o.frames > 0 ? o.frames : (headless && o.replay.empty() ? kDefaultHeadlessFrames : 0);
-    auto loop = std::make_unique<GameLoop>(*world, *platform, settings, SteadySeconds);
+    std::unique_ptr<AutoplayPlatform> autoplayer;
+    if (const autoplay::Profile* profile = autoplay::FindProfile(autoplayProfile)) {
+        autoplayer = std::make_unique<AutoplayPlatform>(*platform, *world, *profile);
+        if (headless && o.frames == 0) settings.frameLimit = static_cast<int>(kAutoplayDayLimit / kFixedFrameTime);
+    }
+    engine::Platform& used = autoplayer ? static_cast<engine::Platform&>(*autoplayer) : *platform;
+    auto loop = std::make_unique<GameLoop>(*world, used, settings, SteadySeconds);
     // Progress is saved when the run ends, whatever scene is on the screen:
     // by the settings object when it hears the quit, else here, once.
     loop->quitHook = FlushAtQuit;
@@ -166,8 +188,17 @@ int RunMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     }
 
     int rc = kExitOk;
-    if (scenes::StartLevel(*world, level)) {
-        loop->Run();
+    // A window without a chosen level (or --menu) starts at the start menu; a
+    // recording, a replay and the autoplay start at their level.
+    const bool atMenu =
+        o.menu || (!headless && !autoplayer && o.level == 0 && o.replay.empty() && o.record.empty());
+    bool begun = true;
+    if (atMenu) scenes::StartMenu(*world);
+    else begun = scenes::StartLevel(*world, level);
+    if (begun) {
+        std::optional<DaySummary> summary;
+        if (autoplayer && headless && !atMenu) summary = PlayDay(*loop, autoplayer->player(), level, seed.value_or(0));
+        else loop->Run();
         if (!screenshot.empty()) {
             if (platform->SaveScreenshot(screenshot))
                 out << "snackstand: wrote the last frame (" << platform->width() << " x " << platform->height()
@@ -184,9 +215,10 @@ int RunMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                 rc = kExitFailed;
             }
         }
+        if (summary) out << SummaryText(*summary);
         if (headless)
-            out << "snackstand: ran " << loop->framesRun() << (loop->framesRun() == 1 ? " frame" : " frames")
-                << " of level " << level << " headless (last frame: "
+            out << "snackstand: ran " << loop->framesRun() << (loop->framesRun() == 1 ? " frame" : " frames") << " of "
+                << (atMenu ? std::string("the menus") : "level " + std::to_string(level)) << " headless (last frame: "
                 << loop->drawList().commands.size() << " pictures); scene hash " << SceneHashText(SceneHash(*world))
                 << "\n";
     } else {
@@ -194,7 +226,9 @@ int RunMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         rc = kExitFailed;
     }
 
+    if (ownWindow && !headless && platform->window()) engine::SaveWindowState(platform->WindowPlacement());
     loop.reset();
+    autoplayer.reset();
     world.reset();  // objects stop their sounds while the mixer still exists
     engine::Mixer::SetCurrent(nullptr);
     platform.reset();

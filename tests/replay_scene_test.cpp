@@ -14,7 +14,7 @@
 
 namespace {
 
-const char* const kPinnedHash = "a82e831ddc599813";
+const char* const kPinnedHash = "b3da603496567dad";
 const std::string kPlateReplay = std::string(SNACK_SOURCE_DIR) + "/tests/data/replay_level41.txt";
 
 Container* FoodIn(engine::GameObject* tray, const char* slot) {

@@ -14,8 +14,9 @@ using engine::PointerEvent;
 
 // A screen 1 pixel high at start (a recording or an odd window manager can
 // give one) must not leave the camera without a size once the window is real.
+// Level 2: level 1's tutorial keeps the trays locked for the first seconds.
 TEST(ScreenChangeScene, AScreenOnePixelHighAtStartRecoversOnResize) {
-    SceneDriver s(1, 1280, 1);
+    SceneDriver s(2, 1280, 1);
     s.world.SetScreenSize(1280, 720);
     s.Frames(2);
     ASSERT_NE(s.world.mainCamera(), nullptr);

@@ -2,7 +2,7 @@
 # The include rule: arrows point down only.
 #  - engine/ includes no gameplay, scene, app, backend or SDL header;
 #  - a gameplay folder includes neither scenes/ nor app/, nor a backend
-#    (platform/) or SDL header.
+#    (platform/) or SDL header; nor does autoplay/.
 # Usage: tools/check-includes.sh [source root]. Prints every include that
 # breaks the rule, with its file and line, and exits 1 if there is one.
 set -euo pipefail
@@ -32,6 +32,10 @@ for folder in $gameplay; do
     check "$folder" "(scenes|app)/" "gameplay does not include scenes/ or app/"
     check "$folder" "(platform/|SDL)" "gameplay does not include a backend"
 done
+# The autoplay sees the stand as a player does and acts through the pointer:
+# the gameplay folders, never the scene builders, the app or a backend.
+check autoplay "(scenes|app)/" "the autoplay does not include scenes/ or app/"
+check autoplay "(platform/|SDL)" "the autoplay does not include a backend"
 
 if [ "$found" -ne 0 ]; then
     echo "check-includes: includes that point up or sideways (see the README's layout section)" >&2

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <tuple>
 #include <utility>
 
@@ -36,6 +37,23 @@ struct SdlPlatform::Scratch {
 };
 
 namespace {
+
+// True on a Linux machine with no sound card and no sound server to play
+// through, unless SDL_AUDIODRIVER names a driver to use anyway.
+bool NothingToPlayOn() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    if (const char* driver = std::getenv("SDL_AUDIODRIVER"); driver && *driver) return false;
+    std::error_code ec;
+    if (std::filesystem::exists("/dev/snd", ec)) return false;
+    if (const char* server = std::getenv("PULSE_SERVER"); server && *server) return false;
+    if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run)
+        for (const char* socket : {"/pulse/native", "/pipewire-0"})
+            if (std::filesystem::exists(std::string(run) + socket, ec)) return false;
+    return true;
+#else
+    return false;
+#endif
+}
 
 Uint8 ToByte(float v) {
     if (!(v > 0)) return 0;
@@ -368,12 +386,38 @@ bool SdlPlatform::Init(std::string& error) {
         sdlStarted_ = true;
         const char* d = SDL_GetCurrentVideoDriver();
         videoDriver_ = d ? d : "";
-        window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.width,
-                                   config_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
+        int wx = SDL_WINDOWPOS_CENTERED, wy = SDL_WINDOWPOS_CENTERED, ww = config_.width, wh = config_.height;
+        bool fullscreen = false;
+        if (config_.restoreWindow) {
+            std::vector<engine::Rect> screens;
+            for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+                SDL_Rect r;
+                if (SDL_GetDisplayUsableBounds(i, &r) == 0 || SDL_GetDisplayBounds(i, &r) == 0)
+                    screens.push_back({static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w),
+                                       static_cast<float>(r.h)});
+            }
+            const engine::WindowState& st = config_.window;
+            if (engine::WindowStateFits(st, screens)) {
+                ww = st.width;
+                wh = st.height;
+                if (st.positioned) {
+                    wx = st.x;
+                    wy = st.y;
+                }
+                fullscreen = st.fullscreen;
+            } else {
+                Log::Warning("Window: the saved size " + std::to_string(st.width) + " x " + std::to_string(st.height) +
+                             " is larger than every screen; the window opens at its default size");
+            }
+        }
+        window_ = SDL_CreateWindow(config_.title.c_str(), wx, wy, ww, wh,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
         if (!window_) {
             error = "could not open a window: " + SdlError();
             return false;
         }
+        RememberWindowed();
+        if (fullscreen) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
         if (!software) {
             Uint32 rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
             if (config_.vsync) rflags |= SDL_RENDERER_PRESENTVSYNC;
@@ -426,7 +470,11 @@ bool SdlPlatform::Init(std::string& error) {
 
     // A headless run plays no sound: a silent mixer keeps it deterministic.
     if (!config_.headless) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        if (NothingToPlayOn()) {
+            // Opening audio here would only make the sound library print its
+            // search for a card (the ALSA lines), which SDL cannot quiet.
+            Log::Warning("No sound: this machine has no sound card (no /dev/snd) and no sound server");
+        } else if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
             audioStarted_ = true;
             sdlMixer_.Open();  // logs why when it can't; the silent mixer stands in
         } else {
@@ -503,6 +551,28 @@ KeyCode KeyOf(SDL_Keycode k) {
 
 }  // namespace
 
+void SdlPlatform::RememberWindowed() {
+    if (!window_ || (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)))
+        return;
+    SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    windowed_.positioned = true;
+}
+
+engine::WindowState SdlPlatform::WindowPlacement() const {
+    engine::WindowState s = windowed_;
+    s.fullscreen = window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    return s;
+}
+
+void SdlPlatform::ToggleFullscreen() {
+    if (!window_) return;
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (!full) RememberWindowed();
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        Log::Warning("Window: can't switch full screen: " + SdlError());
+}
+
 void SdlPlatform::HandleEvent(const SDL_Event& ev, std::vector<InputEvent>& out) {
     using PK = PointerEvent::Kind;
     switch (ev.type) {
@@ -542,8 +612,12 @@ void SdlPlatform::HandleEvent(const SDL_Event& ev, std::vector<InputEvent>& out)
         case SDL_WINDOWEVENT_EXPOSED:
             redraw_ = true;  // the window lost its picture: the last frame is shown again
             break;
+        case SDL_WINDOWEVENT_MOVED:
+            RememberWindowed();
+            break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED: {
+            RememberWindowed();
             wholeNext_ = true;  // the window's picture is made anew at its size
             prefetch_ = true;   // and the pictures at their new sizes
             const int oldW = width_, oldH = height_;
@@ -563,6 +637,11 @@ void SdlPlatform::HandleEvent(const SDL_Event& ev, std::vector<InputEvent>& out)
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
+        // F11 is the window's own business: full screen or not.
+        if (ev.type == SDL_KEYDOWN && ev.key.repeat == 0 && ev.key.keysym.sym == SDLK_F11) {
+            ToggleFullscreen();
+            break;
+        }
         // A held key repeats; the game hears the press once.
         if (ev.key.repeat == 0)
             if (KeyCode k = KeyOf(ev.key.keysym.sym); k != KeyCode::Unknown)

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/platform.h"
+#include "engine/window_state.h"
 #include "platform/sdl/sdl_mixer.h"
 #include "platform/sdl/sdl_textures.h"
 
@@ -36,6 +37,10 @@ struct SdlPlatformConfig {
     bool draw = true;
     // Where rasterised pictures are kept for the next start; empty: nowhere.
     std::string pictureCache;
+    // Window only: the size, place and full-screen state of the last run; a
+    // state larger than every screen is ignored with a warning.
+    bool restoreWindow = false;
+    engine::WindowState window;
     // With SDL's software renderer, frames are redrawn only where they changed;
     // false (or SNACK_WHOLE_FRAMES=1) draws every changed frame whole.
     bool partialRedraw = true;
@@ -68,6 +73,10 @@ public:
     SdlTextures& textures() { return *textures_; }
     std::size_t layersMade() const { return layersMade_; }  // for tests
     SDL_Window* window() const { return window_; }  // null when drawing into a picture of our own
+    // The window's size and place when not filling the screen, and whether it does now.
+    engine::WindowState WindowPlacement() const;
+    // F11: fills the screen or goes back to the window.
+    void ToggleFullscreen();
 
     // Reads the last presented frame as RGB bytes, rows top-down.
     bool ReadFrame(std::vector<std::uint8_t>& rgb, int& w, int& h);
@@ -158,6 +167,8 @@ private:
     int stableFrames_ = 0;
     std::size_t layersMade_ = 0;  // the window was uncovered or resized: show the last frame again
     bool warnedGeometry_ = false;
+    engine::WindowState windowed_;  // the last size and place as a window (not full screen)
+    void RememberWindowed();
 
     // Partial redraws (see DrawChanged).
     bool partial_ = false;

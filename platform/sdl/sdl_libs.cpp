@@ -64,6 +64,7 @@ const ImageApi* ImageLib() {
         SNACK_BIND(api.Quit, IMG_Quit);
         SNACK_BIND(api.LoadSizedSVG_RW, IMG_LoadSizedSVG_RW);
         SNACK_BIND(api.SavePNG, IMG_SavePNG);
+        SNACK_BIND(api.SavePNG_RW, IMG_SavePNG_RW);
         (void)lib;
     });
     return loaded;
@@ -80,6 +81,7 @@ const FontApi* FontLib() {
         SNACK_BIND(api.GlyphMetrics32, TTF_GlyphMetrics32);
         SNACK_BIND(api.RenderGlyph32_Blended, TTF_RenderGlyph32_Blended);
         SNACK_BIND(api.SetFontSize, TTF_SetFontSize);
+        SNACK_BIND(api.RenderUTF8_Blended, TTF_RenderUTF8_Blended);
         (void)lib;
     });
     return loaded;

@@ -16,6 +16,7 @@ struct ImageApi {
     decltype(&IMG_Quit) Quit;
     decltype(&IMG_LoadSizedSVG_RW) LoadSizedSVG_RW;
     decltype(&IMG_SavePNG) SavePNG;
+    decltype(&IMG_SavePNG_RW) SavePNG_RW;
 };
 
 struct FontApi {
@@ -27,6 +28,7 @@ struct FontApi {
     decltype(&TTF_GlyphMetrics32) GlyphMetrics32;
     decltype(&TTF_RenderGlyph32_Blended) RenderGlyph32_Blended;
     decltype(&TTF_SetFontSize) SetFontSize;
+    decltype(&TTF_RenderUTF8_Blended) RenderUTF8_Blended;
 };
 
 struct SoundApi {

@@ -312,12 +312,14 @@ GameObject* BuildStartMenuPage(World& world, GameObject* controllerGO) {
     sw->ChackStateSound = PictureMaterial("ui/sound_only.svg");
     sw->ChackStateOff = PictureMaterial("ui/sound_off.svg");
     sound->AddComponent<PlaceSoundSwitch>();
+    sound->AddComponent<HideItem>();  // stands in front of everything: away while a window is open
     menu->SoundBtnGO = sound->ref();
 
     // Exit offers rating the game while the player has not rated it yet.
     menu->EstimateWin = engine::MakeTemplate("RateWindow", [](GameObject& root) {
         World& w = root.world();
         root.layer = uiLayer;
+        root.AddComponent<WinBase>();  // hides the sound switch while it is open
         Dim(w, &root);
         Pic(w, &root, "Panel", "menus/window.svg", {0, 0, 0});
         Label(w, &root, "Do you like Snack Stand? Rate it, it helps a lot!", {0, 48, -1}, 26, L::kInk, 380);

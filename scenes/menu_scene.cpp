@@ -486,7 +486,7 @@ void BuildStack(World& world, GameObject* parent) {
 }
 
 // After the last level: a message that every level is done, closed by its button.
-void AllLevelsDone(World& world) {
+GameObject* AllLevelsDone(World& world) {
     GameObject* win = world.CreateObject("AllLevelsDone");
     win->layer = uiLayer;
     win->localPosition = {0, 0, L::kWindowZ};
@@ -494,13 +494,14 @@ void AllLevelsDone(World& world) {
     Pic(world, win, "Panel", "menus/window.svg", {0, 0, 0});
     Pic(world, win, "Star", "menus/big_star.svg", {0, 66, -1});
     auto* w = win->AddComponent<Window>();
-    w->MessageFont = Label(world, win, "Every level is done! You have played all 51 levels of the five islands.",
-                           {0, -20, -1}, 26, L::kInk, 400);
-    GameObject* ok = Pic(world, win, "Ok", "menus/button_small.svg", {0, -90, -1});
+    w->MessageFont = Label(world, win, "Every level is done!\nAll 51 levels, all five islands.", {0, -12, -1}, 26,
+                           L::kInk, 400);
+    GameObject* ok = Pic(world, win, "Ok", "menus/button_small.svg", {0, -92, -1});
     ok->AddComponent<engine::Collider>()->size = PictureSize("menus/button_small.svg");
     ok->SetParent(win, false);
     Label(world, ok, "OK", {0, 2, -1}, 26, L::kInk);
     ok->AddComponent<BtnClose>();
+    return win;
 }
 
 }  // namespace
@@ -563,7 +564,7 @@ void BuildMenuScene(World& world) {
         const int last = 51;
         if (GameSattings::Level() == last && static_cast<int>(Parser::infos.size()) >= last) {
             const char s = Parser::infos[static_cast<std::size_t>(last - 1)];
-            if (s >= '1' && s <= '3') AllLevelsDone(world);
+            if (s >= '1' && s <= '3') open->menu->messageWindow = AllLevelsDone(world)->ref();
         }
     } else {
         levelPage->SetActive(false);

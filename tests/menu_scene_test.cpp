@@ -137,6 +137,7 @@ TEST(StartMenu, EscLeavesTheMapForTheStartMenuAndDoesNothingThere) {
     // And the start menu works again: its buttons glide back and New game opens the map.
     m.NewGame();
     EXPECT_TRUE(m.MapShown());
+    EXPECT_FALSE(m.StartShown()) << "the start menu's backdrop would cover the map";
 }
 
 TEST(StartMenu, ExitSavesAndQuitsOrOffersRatingFirst) {

@@ -142,7 +142,8 @@ void GameMenu::StartLevel() {
         return;
     }
     texts->SetLevel(Filled("Level: {0}", GameSattings::Level()));
-    texts->SetGold(Filled("Gold: {0}", GameSattings::LevelData().LevelSalesGoal()));
+    // The goal with the money glyph, as the takings board shows it.
+    texts->SetGold(Filled("Gold: {0}$", GameSattings::LevelData().LevelSalesGoal()));
 }
 
 // --- menus ---
@@ -324,7 +325,6 @@ void GameMenu::SetIsShowShop(bool value) {
         for (const char* tag : kitchen::kFoodItemTags)
             for (engine::GameObject* o : w.FindObjectsWithTag(tag)) hide(o);
     } else {
-        Play();
         for (const engine::ObjRef& ref : hiddenForShop_) {
             engine::GameObject* o = ref.get();
             if (!o) continue;
@@ -332,6 +332,9 @@ void GameMenu::SetIsShowShop(bool value) {
             if (auto* grill = o->GetComponent<ChangeColorObj>()) grill->Pause = false;
         }
         hiddenForShop_.clear();
+        // After the stand is back: the resume message reaches only active
+        // objects, and the clock was hidden with it.
+        Play();
     }
     if (engine::Camera* cam = w.mainCamera())
         if (auto* fit = cam->gameObject().GetComponent<CameraSetPosition>()) fit->SetPositionForShop(value);
@@ -348,9 +351,11 @@ GameMenu::Buttons GameMenu::ButtonsFor(int width, int height) const {
         if (_isShowShop || isShowStartInfo) return out;
         const int g = sizeButtonGame;
         add(0, 0, g, PCButtonStyle, Action::Pause);
-        // Only a shop that can open gets a button.
+        // Only a shop that can open gets a button. It stands on the top edge
+        // left of the clock: under the clock it would cover the order of the
+        // customer at the right end of the counter.
         if (ShopPrefub && ShopZiro && Services().OpenShopWindow)
-            add(static_cast<float>(width - g), static_cast<float>(g), g, ButtonBasketStyle, Action::Shop);
+            add(static_cast<float>(width - 2 * g), 0, g, ButtonBasketStyle, Action::Shop);
         return out;
     }
     if (_loadLevel != Levels::none) return out;

@@ -6,7 +6,11 @@
 #include "engine/log.h"
 #include "engine/world.h"
 #include "kitchen/point_info.h"
+#include "engine/ui_label.h"
+#include "menus/btn_events.h"
 #include "menus/items.h"
+#include "menus/main_menu_controller.h"
+#include "menus/win_base.h"
 #include "menus/tablo_loader.h"
 #include "progress/parser.h"
 
@@ -31,6 +35,21 @@ std::vector<PointInfo*> SlotsOf(GameObject& tray) {
     for (GameObject* child : tray.children())
         if (auto* p = child->GetComponent<PointInfo>()) out.push_back(p);
     return out;
+}
+
+// The first window behaviour of type W in the object of a stack state.
+template <class W>
+W* FindWindow(const MainMenuController& stack, MainMenuState state) {
+    for (const MenuStates& s : stack.states) {
+        if (s.state != state) continue;
+        engine::GameObject* go = s.go.get();
+        if (!go) return nullptr;
+        if (auto* w = go->GetComponent<W>()) return w;
+        for (engine::GameObject* child : go->children())
+            if (auto* w = child->GetComponent<W>()) return w;
+        return nullptr;
+    }
+    return nullptr;
 }
 
 int Index(ItemsType t) { return static_cast<int>(t); }
@@ -190,5 +209,53 @@ void BuyBtn::Pay(Currency currency) {
     _lockBuy = false;
 }
 
-void BuyBtn::OpenChooseCurrency(BtnItem& /*e*/) {}
-void BuyBtn::OpenNotEnough(const std::string& /*prefix*/) {}
+void BuyBtn::OnCreate() {
+    // The buy button of the shop window clicks; the one on the settings object has no button.
+    if (!gameObject().GetComponent<engine::Collider>()) return;
+    engine::Ref<BuyBtn> self(this);
+    OnUIClick(gameObject(), [self] {
+        if (BuyBtn* b = self.get()) b->OnClick();
+    });
+}
+
+void BuyBtn::OpenChooseCurrency(BtnItem& e) {
+    MainMenuController* stack = MainMenuController::Instance.get();
+    if (!stack) {
+        engine::Log::Warning("BuyBtn: no menu stack for the choose-currency window; nothing bought");
+        return;
+    }
+    if (stack->CurrentState() != MainMenuState::ShopWin) return;  // a window is open over the shop already
+    stack->ChangeState(MainMenuState::WinChooseCurrency, true, false);
+    auto* win = FindWindow<::WinChooseCurrency>(*stack, MainMenuState::WinChooseCurrency);
+    if (!win) {
+        engine::Log::Error("BuyBtn: the choose-currency window is missing");
+        return;
+    }
+    if (engine::UILabel* l = win->LiksText.get()) l->SetText(std::to_string(e.Liks) + "#");
+    if (engine::UILabel* l = win->RubinsText.get()) l->SetText(std::to_string(e.Ruby) + "%");
+    engine::Ref<BuyBtn> self(this);
+    // Each choice closes the window first, then pays; a second click on the
+    // closed window finds the stack moved on and does nothing.
+    auto choose = [self](bool likes) {
+        return [self, likes] {
+            MainMenuController* s = MainMenuController::Instance.get();
+            if (!s || s->CurrentState() != MainMenuState::WinChooseCurrency) return;
+            s->Back();
+            if (BuyBtn* b = self.get()) likes ? b->BuyForLiks() : b->BuyForRuby();
+        };
+    };
+    if (BtnEventNGUI* b = win->LiksBtn.get()) b->MyOnClick = choose(true);
+    if (BtnEventNGUI* b = win->RubinsBtn.get()) b->MyOnClick = choose(false);
+}
+
+void BuyBtn::OpenNotEnough(const std::string& prefix) {
+    MainMenuController* stack = MainMenuController::Instance.get();
+    if (!stack) {
+        engine::Log::Warning("BuyBtn: not enough " + prefix + "; no menu stack to say so");
+        return;
+    }
+    if (stack->CurrentState() != MainMenuState::ShopWin) return;
+    stack->ChangeState(MainMenuState::WinNotEnough, true, false);
+    if (auto* informer = dynamic_cast<WinNotEnoughControlInformer*>(stack->GetInformer(MainMenuState::WinNotEnough)))
+        informer->SetPrefixTest(prefix);
+}

@@ -44,9 +44,11 @@ public:
     // Level set-up: forgets the applied items, then installs every bought one.
     void InstallBought();
 
-    // The button's click: BuyItem when the list is known.
+    // The button's click: BuyItem when the list is known. The release itself
+    // adds nothing (a click is one purchase, not two).
     void OnClick();
-    void OnPointerUp() override { OnClick(); }
+    void OnPointerUp() override {}
+    void OnCreate() override;
 
     // One row of the tray exchange: the item, whether the current level uses
     // it, the enlarged tray and the tag of the tray it replaces.

@@ -3,13 +3,21 @@
 // the preview slots (SlotInfo) that show what the selected tray looks like.
 // The list is built again every time the shop window opens.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "core/level_catalogue.h"
 #include "core/pointer_handlers.h"
 #include "core/vocabulary.h"
 #include "engine/math.h"
 #include "engine/object.h"
+
+namespace engine {
+class UILabel;
+class UIGrid;
+class UIScrollView;
+}  // namespace engine
 
 class BuyBtn;
 class GameMenu;
@@ -55,10 +63,10 @@ public:
 
 class Items : public engine::Behaviour {
 public:
-    engine::ObjRef DescText, PriceText, AvailableFromLevelText;
+    engine::Ref<engine::UILabel> DescText, PriceText, AvailableFromLevelText;
     engine::TemplateRef ItemHotDogBtnPref, ItemSusagesBtnPref, ItemButtomBtnPref, ItemMeatBtnPref, ItemFishsBtnPref,
         DishesPref, PotatoesBtnPref, ItemMushroomBtnPref, ItemSteakBtnPref;
-    engine::ObjRef ScrollView;
+    engine::Ref<engine::UIScrollView> ScrollView;
     engine::ObjRef BuyBtn;
     std::vector<engine::ObjRef> items;
     std::vector<engine::Ref<SlotInfo>> Slts;
@@ -67,8 +75,26 @@ public:
     ItemsType currentSelectedType = ItemsType::none;
     engine::Color SelectColor{1.0f, 0.93f, 0.62f, 1}, DeselectColor{1, 1, 1, 1};
 
+    // The grid that lays the entries out (on this object).
+    engine::Ref<engine::UIGrid> table;
+
     void Selected(BtnItem& btn);
     void SlotShowContent(const engine::TemplateRef& content, ItemsType type);
     void ClearAllSlot();
     void AddComponent(const engine::TemplateRef& btn);
+    // Builds the list for the current level from scratch: every time the list
+    // becomes active (its first frame after being hidden); the first entry is
+    // selected a few frames later, once the list has settled.
+    void Build();
+    // The entry templates the current level's menu lists, in list order.
+    std::vector<const engine::TemplateRef*> EntriesFor(const LevelOrderItems& menu) const;
+
+    void OnUpdate() override;
+    void OnDestroyed() override;
+
+private:
+    std::uint64_t lastFrame_ = 0;
+    int framesSinceBuild_ = -1;
+    bool built_ = false;
+    void Settle();
 };

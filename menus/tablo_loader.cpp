@@ -1,6 +1,6 @@
 #include "menus/tablo_loader.h"
 
-#include "menus/shop_text.h"
+#include "engine/ui_label.h"
 #include "progress/parser.h"
 
 std::string TabloLoader::LieksText() { return "#" + std::to_string(Parser::Lieks) + "\u00e6"; }
@@ -9,8 +9,8 @@ std::string TabloLoader::StarsText() { return "@" + std::to_string(Parser::GetSt
 std::string TabloLoader::RubinsText() { return "%" + std::to_string(Parser::Rubyne) + "\u00e6"; }
 
 void TabloLoader::UpdateData() {
-    if (engine::GameObject* o = Lieks.get()) shop_text::Set(*o, LieksText());
-    if (engine::GameObject* o = Money.get()) shop_text::Set(*o, MoneyText());
-    if (engine::GameObject* o = Stars.get()) shop_text::Set(*o, StarsText());
-    if (engine::GameObject* o = Rubins.get()) shop_text::Set(*o, RubinsText());
+    if (engine::UILabel* l = Lieks.get()) l->SetText(LieksText());
+    if (engine::UILabel* l = Money.get()) l->SetText(MoneyText());
+    if (engine::UILabel* l = Stars.get()) l->SetText(StarsText());
+    if (engine::UILabel* l = Rubins.get()) l->SetText(RubinsText());
 }

@@ -5,9 +5,13 @@
 
 #include "engine/object.h"
 
+namespace engine {
+class UILabel;
+}
+
 class TabloLoader : public engine::Behaviour {
 public:
-    engine::ObjRef Money, Lieks, Stars, Rubins;  // labels
+    engine::Ref<engine::UILabel> Money, Lieks, Stars, Rubins;
 
     // The four texts, from the player's progress.
     static std::string LieksText();

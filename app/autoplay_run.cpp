@@ -70,6 +70,9 @@ DaySummary PlayDay(GameLoop& loop, const autoplay::Player& player, int level, st
     s.profile = std::string(player.profile().name);
     int after = 0;
     while (loop.Frame()) {
+        // The day is this level's alone: a board button pressed by mistake
+        // would go on to another day.
+        if (GameSattings::Level() != level) break;
         // The next frame is the last, and drawn (for a screenshot).
         if (!DayOver() || after < 0) continue;
         if (after++ == 0) {

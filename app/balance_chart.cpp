@@ -1,7 +1,8 @@
 #include "app/balance_chart.h"
 
+#include "platform/sdl/sdl_libs.h"
+
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -97,11 +98,12 @@ class Text {
 public:
     // Needs a Fonts session around it.
     explicit Text(int size) {
+        if (!ttf_) return;
         for (const char* path : kFonts)
-            if ((font_ = TTF_OpenFont(path, size))) break;
+            if ((font_ = ttf_->OpenFont(path, size))) break;
     }
     ~Text() {
-        if (font_) TTF_CloseFont(font_);
+        if (font_) ttf_->CloseFont(font_);
     }
     Text(const Text&) = delete;
     Text& operator=(const Text&) = delete;
@@ -110,7 +112,7 @@ public:
     // Draws `s` with its top-left corner at (x, y); align: 0 left, 1 centre, 2 right of x. Returns its width.
     int Draw(Canvas& c, const std::string& s, int x, int y, Rgb colour, int align = 0) {
         if (!font_ || s.empty()) return 0;
-        SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font_, s.c_str(), SDL_Color{255, 255, 255, 255});
+        SDL_Surface* glyphs = ttf_->RenderUTF8_Blended(font_, s.c_str(), SDL_Color{255, 255, 255, 255});
         if (!glyphs) return 0;
         SDL_Surface* rgba = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0);
         SDL_FreeSurface(glyphs);
@@ -128,15 +130,17 @@ public:
     }
 
 private:
+    const sdl_backend::FontApi* ttf_ = sdl_backend::FontLib();
     TTF_Font* font_ = nullptr;
 };
 
 // The font library, started for as long as the chart is drawn.
 struct Fonts {
-    bool ok = TTF_Init() == 0;
+    const sdl_backend::FontApi* ttf = sdl_backend::FontLib();
+    bool ok = ttf && ttf->Init() == 0;
     Fonts() = default;
     ~Fonts() {
-        if (ok) TTF_Quit();
+        if (ok) ttf->Quit();
     }
     Fonts(const Fonts&) = delete;
     Fonts& operator=(const Fonts&) = delete;
@@ -180,7 +184,7 @@ bool BalanceChartPng(const std::vector<BalanceRow>& rows, std::string& png, std:
     Fonts fonts;
     Text big(26), small(15);
     if (!big.ok() || !small.ok()) {
-        why = std::string("no font to write the chart with (") + TTF_GetError() + ")";
+        why = std::string("no font to write the chart with (") + SDL_GetError() + ")";
         return false;
     }
     big.Draw(canvas, "Takings against each level's sales goal, by autoplay profile", kLeft, 22, kInk);
@@ -251,7 +255,7 @@ bool BalanceChartPng(const std::vector<BalanceRow>& rows, std::string& png, std:
     lx += 20 + small.Draw(canvas, "lowest to highest takings (bar: mean)", lx + 16, ly, kInk) + 24;
     canvas.Star(static_cast<float>(lx + 8), static_cast<float>(ly + 9), 8);
     small.Draw(canvas, "stars of a typical day (mean over the seeds)", lx + 22, ly, kInk);
-    small.Draw(canvas, "level", kLeft - 8, height - kLegend - kPanelGap + 4, kInk, 2);
+    small.Draw(canvas, "level", kLeft - 8, height - kLegend - kPanelGap + 34, kInk, 2);
 
     // Encode into memory; the caller writes the file whole.
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(canvas.data(), canvas.width(), canvas.height(), 32,
@@ -262,12 +266,13 @@ bool BalanceChartPng(const std::vector<BalanceRow>& rows, std::string& png, std:
     }
     std::string buffer(static_cast<std::size_t>(canvas.width()) * canvas.height() * 4 + (1 << 20), '\0');
     SDL_RWops* rw = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
-    const bool saved = rw && IMG_SavePNG_RW(surface, rw, 0) == 0;
+    const sdl_backend::ImageApi* img = sdl_backend::ImageLib();
+    const bool saved = rw && img && img->SavePNG_RW(surface, rw, 0) == 0;
     const Sint64 size = rw ? SDL_RWtell(rw) : -1;
     if (rw) SDL_RWclose(rw);
     SDL_FreeSurface(surface);
     if (!saved || size <= 0) {
-        why = std::string("can't encode the chart as PNG: ") + IMG_GetError();
+        why = std::string("can't encode the chart as PNG: ") + SDL_GetError();
         return false;
     }
     buffer.resize(static_cast<std::size_t>(size));

@@ -18,6 +18,7 @@
 #include "kitchen/point_info.h"
 #include "kitchen/potatoes.h"
 #include "levelflow/game_menu.h"
+#include "tutorial/arrow.h"
 
 namespace autoplay {
 
@@ -30,6 +31,10 @@ using engine::Vec2;
 
 // The player looks at the stand this often while its hand is free.
 constexpr float kLookInterval = 0.1f;
+// What the player has seen stays in mind this long without a look at it.
+constexpr double kForgetAfter = 1.5;
+// Every this many looks the player looks for like tokens.
+constexpr unsigned kLikeLooks = 5;
 // After the finger arrives at the end of a drag it rests this long before
 // letting go, so the target lights up under it first.
 constexpr float kSettle = 0.05f;
@@ -37,7 +42,10 @@ constexpr float kSettle = 0.05f;
 constexpr float kDoubleTapGap = 0.08f;
 // Like tokens wait on the counter; the player picks them up when this many lie
 // there, when nothing else is to be done, and once the day is over.
-constexpr int kLikesWorthAMove = 3;
+constexpr int kLikesWorthAMove = 8;
+// Pieces on the grill (or ready in food items) beyond what the orders read so
+// far ask for: the next customers' food is cooking before they ask.
+constexpr int kCookAhead = 2;
 // Screens are measured against this height for the finger's speed.
 constexpr float kReferenceHeight = 720;
 
@@ -50,8 +58,7 @@ enum What : int {
     kOrder = 1,
     kMoney,
     kLike,
-    kFries,
-    kSalad,
+    kLesson,
     kCookState = 100,  // + the cooking state
 };
 
@@ -120,7 +127,18 @@ void Player::Tick(float dt, std::vector<InputEvent>& out) {
             Count();
             ForgetOld();
             claimed_.clear();
-            if (!Decide()) return;
+            if (!Decide()) {
+                if (trace && idleSince_ < 0) idleSince_ = now_;
+                return;
+            }
+            if (trace && idleSince_ >= 0 && now_ - idleSince_ > 0.5) {
+                std::string who;
+                for (const Customer& c : customers_)
+                    who += " [" + std::to_string(static_cast<int>(c.dream->HotDogTypeDream)) + (c.dream->ShowFood ? "F" : "") +
+                           (c.dream->ShowDrink ? "D" : "") + (c.dream->ShowFrenchFries ? "R" : "") + "]";
+                trace(std::to_string(now_) + " idle for " + std::to_string(now_ - idleSince_) + who);
+            }
+            idleSince_ = -1;
             phase_ = Phase::Reach;
             phaseLeft_ = std::hypot(gesture_.from.x - finger_.x, gesture_.from.y - finger_.y) / Speed();
             ++tally_.moves;
@@ -128,6 +146,14 @@ void Player::Tick(float dt, std::vector<InputEvent>& out) {
         case Phase::Reach:
             phaseLeft_ -= dt;
             if (phaseLeft_ > 0) return;
+            // A look before touching: what it reached for may have moved or
+            // gone, or a board may have come up over it.
+            if (MenuUp() || world_.HitTest(gesture_.from) != gesture_.target.get()) {
+                if (trace) trace(std::to_string(now_) + " let it be: it is not under the finger any more");
+                phase_ = Phase::Idle;
+                lookLeft_ = 0;
+                return;
+            }
             finger_ = gesture_.from;
             out.push_back(InputEvent::MakePointer(PointerEvent::Kind::Move, finger_));
             out.push_back(InputEvent::MakePointer(PointerEvent::Kind::Down, finger_));
@@ -174,7 +200,8 @@ void Player::Tick(float dt, std::vector<InputEvent>& out) {
     }
 }
 
-void Player::StartGesture(Vec2 from, Vec2 to, bool drag, int taps) {
+void Player::StartGesture(const GameObject& target, Vec2 from, Vec2 to, bool drag, int taps) {
+    gesture_.target = target.ref();
     gesture_.from = from;
     gesture_.to = to;
     gesture_.drag = drag;
@@ -193,13 +220,16 @@ void Player::Count() {
     std::erase_if(paid_, [](const engine::ObjRef& r) { return !r; });
     world_.FindObjectsWithTag("People", found_);
     for (GameObject* o : found_)
-        if (auto* p = o->GetComponent<PeopleLogic>(); p && p->isGeneratedMoney)
+        if (auto* p = o->GetComponent<PeopleLogic>(); p && p->isGeneratedMoney && !o->isDestroying())
             if (std::find(paid_.begin(), paid_.end(), o->ref()) == paid_.end()) {
                 paid_.push_back(o->ref());
                 ++tally_.served;
             }
-    // Like tokens fly out of perfect orders.
+    // Like tokens fly out of perfect orders. They have no tag to find them by,
+    // so they are looked for less often than the rest (a token stays in the
+    // air longer than that anyway).
     std::erase_if(likes_, [](const engine::ObjRef& r) { return !r; });
+    if ((lookCount_++ % kLikeLooks) != 0) return;
     for (GameObject* o : world_.Objects())
         if (!o->isDestroying() && o->GetComponent<LootInformer>() &&
             std::find(likes_.begin(), likes_.end(), o->ref()) == likes_.end()) {
@@ -219,10 +249,13 @@ bool Player::Noticed(const GameObject& o, int what) {
     return profile_.reaction <= 0;
 }
 
-// Something not looked at for a while is seen afresh next time (it changed
-// while the player looked elsewhere, or it went away).
+// Something not looked for in a while is seen afresh next time (it changed
+// while the player looked elsewhere, or it went away). What the player made
+// itself (a leaf out of the salad tray, fries out of its batch) it expects,
+// so only what comes by itself is noticed this way: orders, money, likes and
+// the grill's looks.
 void Player::ForgetOld() {
-    const double stale = now_ - 3 * kLookInterval;
+    const double stale = now_ - kForgetAfter;
     std::erase_if(seen_, [stale](const Seen& s) { return s.asked < stale || !s.obj; });
 }
 
@@ -253,7 +286,7 @@ bool Player::Aim(const GameObject& o, Vec2& screen) const {
 bool Player::Tap(const GameObject& o, int taps) {
     Vec2 at;
     if (!Aim(o, at)) return false;
-    StartGesture(at, at, false, taps);
+    StartGesture(*HitAt(at), at, at, false, taps);
     if (trace) trace(std::to_string(now_) + (taps > 1 ? " double-tap " : " tap ") + o.name);
     return true;
 }
@@ -261,7 +294,7 @@ bool Player::Tap(const GameObject& o, int taps) {
 bool Player::Drag(const GameObject& from, const GameObject& to) {
     Vec2 a, b;
     if (!Aim(from, a) || !Aim(to, b)) return false;
-    StartGesture(a, b, true);
+    StartGesture(*HitAt(a), a, b, true);
     if (trace) trace(std::to_string(now_) + " drag " + from.name + " onto " + to.name);
     return true;
 }
@@ -275,11 +308,18 @@ bool Player::Claimed(const GameObject& o) const {
     return std::find(claimed_.begin(), claimed_.end(), o.ref()) != claimed_.end();
 }
 
+GameObject* Player::HitAt(Vec2 screen) const { return world_.HitTest(screen); }
+
+bool Player::MenuUp() const {
+    GameMenu* menu = GameMenu::Instance.get();
+    return menu && (menu->isShowLevelMenu || menu->isShowShop());
+}
+
 bool Player::Decide() {
-    if (GameMenu* menu = GameMenu::Instance.get(); menu && (menu->isShowLevelMenu || menu->isShowShop())) return false;
+    if (MenuUp()) return false;
     WaitingCustomers();
     const int likes = GameSattings::isStop ? 1 : kLikesWorthAMove;
-    return CollectMoney() || TakeReadyOffTheGrill() || Serve() || CollectLikes(likes) || ThrowAwayBurnt() || Cook() ||
+    return FollowTheLesson() || CollectMoney() || TakeReadyOffTheGrill() || Serve() || CollectLikes(likes) || ThrowAwayBurnt() || Cook() ||
            PrepareToppings() || Fry() || CollectLikes(1) || Prepare();
 }
 
@@ -298,6 +338,18 @@ void Player::WaitingCustomers() {
     std::stable_sort(customers_.begin(), customers_.end(), [](const Customer& a, const Customer& b) {
         return a.people->currentFaceState > b.people->currentFaceState;
     });
+}
+
+// The first day's lessons point an arrow at the tray to tap next: the player
+// does as it is shown. (The other steps, waiting and dragging the sausage and
+// the hot dog, are what it does anyway.)
+bool Player::FollowTheLesson() {
+    if (GameSattings::Level() != 1) return false;
+    Arrow* arrow = world_.FindObjectOfType<Arrow>();
+    if (!arrow || !Noticed(arrow->gameObject(), kLesson)) return false;
+    for (GameObject* o = arrow->gameObject().parent(); o; o = o->parent())
+        if (o->GetComponent<Collections>()) return TapTray(o->tag.str().c_str());
+    return false;
 }
 
 bool Player::CollectMoney() {
@@ -396,13 +448,17 @@ bool Player::TakeReadyOffTheGrill() {
     return false;
 }
 
+// Drinks and fries first, for whoever wants them: one move each, ready at
+// once; then the food, which takes several.
 bool Player::Serve() {
+    for (const Customer& c : customers_)
+        if (HandOver(c)) return true;
     for (const Customer& c : customers_)
         if (ServeOne(c)) return true;
     return false;
 }
 
-bool Player::ServeOne(const Customer& c) {
+bool Player::HandOver(const Customer& c) {
     Dream& d = *c.dream;
     GameObject& body = c.people->gameObject();
     if (d.ShowDrink)
@@ -414,9 +470,14 @@ bool Player::ServeOne(const Customer& c) {
         world_.FindObjectsWithTag("FrenchFries", found_);
         for (GameObject* fries : found_)
             if (fries->parent() && fries->parent()->tag == "PointFrenchFries" && !IsHeld(*fries) &&
-                Noticed(*fries, kFries) && Drag(*fries, body))
+                Drag(*fries, body))
                 return true;
     }
+    return false;
+}
+
+bool Player::ServeOne(const Customer& c) {
+    Dream& d = *c.dream;
     if (!d.ShowFood) return false;
     const Kind* kind = KindOf(d.HotDogTypeDream);
     if (!kind) return false;
@@ -455,7 +516,7 @@ bool Player::Finish(const Customer& c, Container& item) {
     if (m.pctSalad && !Has(item, StatesContainer::Salad)) {
         InSlots(kSaladTray, found2_);
         for (GameObject* leaf : found2_)
-            if (IngredientOf(*leaf) == StatesContainer::Salad && Noticed(*leaf, kSalad)) return Drag(*leaf, food);
+            if (IngredientOf(*leaf) == StatesContainer::Salad) return Drag(*leaf, food);
         return false;  // the leaves are on their way (PrepareToppings)
     }
     if (m.pctOnion && !Has(item, StatesContainer::Onion)) {
@@ -499,7 +560,7 @@ bool Player::Cook() {
             if (item && Has(*item, kind.main)) ++made;
             else ++empty;
         }
-        const int wanted = Demand(kind) + 1;
+        const int wanted = Demand(kind) + kCookAhead;
         if (made + cooking < wanted && TrayHasRoom(kind.grillTray)) {
             if (empty <= cooking) {
                 if (TapTray(kind.itemTray)) return true;

@@ -71,6 +71,7 @@ public:
 private:
     enum class Phase { Idle, Reach, Hold, Gap, Drag, Settle };
     struct Gesture {
+        engine::ObjRef target;  // what the finger goes down on
         engine::Vec2 from{0, 0}, to{0, 0};
         bool drag = false;
         int taps = 1;  // a double tap sends an ingredient into the first food item lacking it
@@ -98,6 +99,8 @@ private:
     float lookLeft_ = 0;
     engine::Vec2 finger_{0, 0};
     double now_ = 0;
+    double idleSince_ = -1;  // for the trace
+    unsigned lookCount_ = 0;
 
     std::vector<Seen> seen_;
     std::vector<engine::ObjRef> paid_;   // customers counted as served
@@ -109,7 +112,9 @@ private:
     std::vector<Customer> customers_;
 
     float Speed() const;
-    void StartGesture(engine::Vec2 from, engine::Vec2 to, bool drag, int taps = 1);
+    void StartGesture(const engine::GameObject& target, engine::Vec2 from, engine::Vec2 to, bool drag, int taps = 1);
+    engine::GameObject* HitAt(engine::Vec2 screen) const;
+    bool MenuUp() const;
     void EndGesture();
     void Count();
 
@@ -123,10 +128,12 @@ private:
     bool Drag(const engine::GameObject& from, const engine::GameObject& to);
 
     bool Decide();
+    bool FollowTheLesson();
     bool CollectMoney();
     bool CollectLikes(int atLeast);
     bool TakeReadyOffTheGrill();
     bool Serve();
+    bool HandOver(const Customer& c);
     bool ServeOne(const Customer& c);
     bool Finish(const Customer& c, Container& item);
     bool ThrowAwayBurnt();

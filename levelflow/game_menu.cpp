@@ -142,7 +142,8 @@ void GameMenu::StartLevel() {
         return;
     }
     texts->SetLevel(Filled("Level: {0}", GameSattings::Level()));
-    texts->SetGold(Filled("Gold: {0}", GameSattings::LevelData().LevelSalesGoal()));
+    // The goal with the money glyph, as the takings board shows it.
+    texts->SetGold(Filled("Gold: {0}$", GameSattings::LevelData().LevelSalesGoal()));
 }
 
 // --- menus ---

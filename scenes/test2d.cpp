@@ -199,17 +199,17 @@ void BuildStand(World& world) {
     GameObject* location = Picture(world, nullptr, "Location", "locations/desert.svg", layout::kBackdrop,
                                    layout::kBackdropScale);
     location->tag = "Location";
+    GameObject* counter = Picture(world, nullptr, "Counter", "kitchen/counter.svg", layout::kCounter);
     for (float side : {-1.0f, 1.0f}) {
         GameObject* wing = Picture(world, location, side < 0 ? "LocationLeft" : "LocationRight", "locations/desert.svg",
                                    {side * layout::kBackdropWingX, 0, layout::kBackdropWingDZ});
         wing->localScale = {-1, 1, 1};
         wing->AddComponent<SameLook>();
-        GameObject* counter = Picture(world, nullptr, side < 0 ? "CounterLeft" : "CounterRight",
-                                      "kitchen/counter_wing.svg",
-                                      {side * layout::kCounterWing.x, layout::kCounterWing.y, layout::kCounterWing.z});
-        counter->localScale = {side, 1, 1};
+        // Children of the counter, so they go wherever it goes (the shop slides it).
+        GameObject* part = Picture(world, counter, side < 0 ? "CounterLeft" : "CounterRight", "kitchen/counter_wing.svg",
+                                    {side * layout::kCounterWing.x, 0, layout::kCounterWing.z - layout::kCounter.z});
+        part->localScale = {side, 1, 1};
     }
-    Picture(world, nullptr, "Counter", "kitchen/counter.svg", layout::kCounter);
     Picture(world, nullptr, "Grill", "kitchen/grill.svg", layout::kGrill);
 
     // The board hangs from the top edge of the screen: its picture sits below its own origin.
@@ -265,7 +265,9 @@ void BuildTrays(World& world) {
          &salads);
     const auto onions = StandTrayDef("OnionsCollection");
     Tray(world, "OnionsCollection", "kitchen/tray_onions.svg", layout::kOnionsTray,
-         {{layout::kPanLeft.x, layout::kPanLeft.y, z}, {layout::kPanRight.x, layout::kPanRight.y, z}}, &onions);
+         {{layout::kPanLeft.x + layout::kPanBowl.x, layout::kPanLeft.y + layout::kPanBowl.y, z},
+          {layout::kPanRight.x + layout::kPanBowl.x, layout::kPanRight.y + layout::kPanBowl.y, z}},
+         &onions);
     // No level offers eggs; the tag stays so the set-up table is complete.
     Tagged(world, nullptr, "EggCollection", "EggCollection", {0, 0, layout::kEquipmentZ});
 
@@ -353,8 +355,10 @@ void BuildTest2d(World& world) {
     BuildTools(world);
     BuildSound(world);
     BuildCustomers(world);
-    BuildDay(world);
+    // The tutorial steps before the clock in every frame, so a step the
+    // clock's start sets is shown in the frame after, as every other step is.
     BuildTutorial(world);
+    BuildDay(world);
     Picture(world, nullptr, "DragShadow", "kitchen/drag_shadow.svg", {0, 0, layout::kCameraZ})
         ->AddComponent<DragShadow>();
     world.CreateObject("LoadLevel")->AddComponent<LoadLevel>();

@@ -16,6 +16,8 @@
 #include "kitchen/point_info.h"
 #include "kitchen/prefabs_food.h"
 #include "levelflow/game_menu.h"
+#include "levelflow/results.h"
+#include "presentation/font_my.h"
 #include "levelflow/watch.h"
 #include "menus/start_menu.h"
 #include "platform/null/null_platform.h"
@@ -77,7 +79,11 @@ TEST(DayFlow, TheStartCardShowsTheLevelUntilTheClockStartsTheDay) {
     Day day(2);
     ASSERT_NE(day.Menu(), nullptr);
     EXPECT_TRUE(day.Menu()->isShowStartInfo);
-    EXPECT_NE(day.world.FindByName("StartLevel"), nullptr);
+    engine::GameObject* card = day.world.FindByName("StartLevel");
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->FindChild("Gold")->GetComponent<FontMy>()->Str,
+              "Gold: " + std::to_string(GameSattings::LevelData().LevelSalesGoal()) + "$")
+        << "the goal with the money glyph, as on the takings board";
     EXPECT_FALSE(day.Drawn(Action::Pause)) << "no in-play button over the start card";
     day.Start();
     EXPECT_FALSE(day.Menu()->isShowStartInfo);
@@ -209,6 +215,33 @@ TEST(DayFlow, TheDayEndsWonAtTheGoalAndLostBelowIt) {
         EXPECT_EQ(static_cast<bool>(day.Menu()->StarsObj), c.next);
         engine::Mixer::SetCurrent(nullptr);
     }
+}
+
+// The day-end boards show the money: the lost day's the takings against the
+// goal and how far short, the won day's the takings beside the likes.
+TEST(DayFlow, TheDayEndBoardsShowTheTakings) {
+    {
+        Day day(1);
+        day.Start();
+        const int goal = GameSattings::LevelData().LevelSalesGoal();
+        day.EndDay(goal - 55);
+        engine::GameObject* board = day.world.FindByName("GameOver");
+        ASSERT_NE(board, nullptr);
+        auto* money = board->GetComponent<DayTakings>();
+        ASSERT_NE(money, nullptr);
+        EXPECT_EQ(money->Takings->Str, std::to_string(goal - 55) + "$");
+        EXPECT_EQ(money->Goal->Str, std::to_string(goal) + "$");
+        EXPECT_EQ(money->Short->Str, "55$ short");
+    }
+    Day day(1);
+    day.Start();
+    const int goal = GameSattings::LevelData().LevelSalesGoal();
+    day.EndDay(goal + 64);
+    ASSERT_TRUE(day.Menu()->StarsObj);
+    auto* money = day.Menu()->StarsObj->GetComponent<DayTakings>();
+    ASSERT_NE(money, nullptr);
+    EXPECT_EQ(money->Takings->Str, std::to_string(goal + 64) + "$");
+    EXPECT_FALSE(money->Goal) << "a won day shows no goal to fall short of";
 }
 
 TEST(DayFlow, AWonDayIsSavedAndALostDayIsNot) {

@@ -672,6 +672,9 @@ TEST_F(SdlFixture, APartlyRedrawnFrameIsTheWholeFrameToThePixel) {
         {"a picture reaches past the edge", [&] { coinObj->localPosition = {static_cast<float>(kW) / 2 - 5, 0, 30}; }, true},
         {"a picture goes away", [&] { world.Destroy(added); }, true},
         {"nothing changes", [] {}, true},
+        {"a veil of one colour is stretched over a third of the screen",
+         [&] { Quad("dim", {-90, 0, 35}, 110, kH, engine::MakeMaterial("dim", engine::Assets::SvgTexture("ui/backdrop.svg"))); }, true},
+        {"something moves under part of it", [&] { coinObj->localPosition = {-60, -60, 30}; }, true},
         {"most of the screen changes", [&] { Quad("cover", {0, 0, 5}, kW, kH - 20, engine::MakeMaterial("cover", nullptr, {0, 1, 0, 0.5f})); }, false},
         {"and a little of it again", [&] { veil->localPosition.y += 3; }, true},
     };

@@ -138,7 +138,8 @@ bool Within(const engine::GameObject* o, const engine::GameObject& tray) {
 
 TEST(ScreenShapes, EveryTrayTakesATapAtItsCentreWithMoneyAndLikesLyingEverywhere) {
     for (const Shape& shape : kShapes) {
-        for (int level : {2, 21, 41, 51}) {  // level 1 locks its trays for the tutorial
+        // Level 2 has level 1's kitchen without its lessons, which lock the trays.
+        for (int level : {2, 21, 41, 51}) {
             SCOPED_TRACE(Name(shape) + ", level " + std::to_string(level));
             Stand stand(shape, level);
             stand.world.FindWithTag("GeneratePeople")->GetComponent<GeneratePeople>()->OnStop();

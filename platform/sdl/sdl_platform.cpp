@@ -1,19 +1,19 @@
 #include "platform/sdl/sdl_platform.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <tuple>
 #include <utility>
 
 #include "engine/assets.h"
 #include "engine/log.h"
+#include "platform/sdl/sdl_libs.h"
 
 namespace sdl_backend {
 
@@ -34,6 +34,23 @@ struct SdlPlatform::Scratch {
 };
 
 namespace {
+
+// True on a Linux machine with no sound card and no sound server to play
+// through, unless SDL_AUDIODRIVER names a driver to use anyway.
+bool NothingToPlayOn() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    if (const char* driver = std::getenv("SDL_AUDIODRIVER"); driver && *driver) return false;
+    std::error_code ec;
+    if (std::filesystem::exists("/dev/snd", ec)) return false;
+    if (const char* server = std::getenv("PULSE_SERVER"); server && *server) return false;
+    if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run)
+        for (const char* socket : {"/pulse/native", "/pipewire-0"})
+            if (std::filesystem::exists(std::string(run) + socket, ec)) return false;
+    return true;
+#else
+    return false;
+#endif
+}
 
 Uint8 ToByte(float v) {
     if (!(v > 0)) return 0;
@@ -249,7 +266,7 @@ bool ClipExact(const SDL_Vertex* v, std::uint32_t count, SDL_Texture* tex) {
         if (std::abs(v[i].tex_coord.x - (left ? u0 : u1)) > 1e-5f || std::abs(v[i].tex_coord.y - (top ? v0 : v1)) > 1e-5f)
             return false;
     }
-    if (!tex) return true;
+    if (!tex || SdlTextures::IsUniform(tex)) return true;
     if (u0 > u1 || v0 > v1 || u0 < -kEps || v0 < -kEps || u1 > 1 + kEps || v1 > 1 + kEps) return false;
     int tw = 0, th = 0;
     if (SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) != 0 || tw <= 0 || th <= 0) return false;
@@ -326,8 +343,6 @@ SdlPlatform::~SdlPlatform() {
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (surface_) SDL_FreeSurface(surface_);
-    if (ttfStarted_) TTF_Quit();
-    if (imgStarted_) IMG_Quit();
     if (sdlStarted_) SDL_Quit();
 }
 
@@ -428,13 +443,8 @@ bool SdlPlatform::Init(std::string& error) {
     }
     if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
-    if (TTF_Init() == 0) {
-        ttfStarted_ = true;
-    } else {
-        Log::Warning(std::string("No fonts: could not start SDL_ttf (") + TTF_GetError() + "); glyphs are placeholders");
-    }
-    IMG_Init(IMG_INIT_PNG);
-    imgStarted_ = true;
+    // SDL2_ttf and SDL2_image are loaded by the pictures the first time one
+    // needs them (a glyph not in the cache, an SVG, a screenshot).
     textures_ = std::make_unique<SdlTextures>(renderer_, config_.pictureCache);
     // Opaque pictures (and the layer) in the output's own format: copied
     // onto it without a conversion.
@@ -448,7 +458,7 @@ bool SdlPlatform::Init(std::string& error) {
     const char* whole = std::getenv("SNACK_WHOLE_FRAMES");
     partial_ = config_.partialRedraw && renderer_ && softwareRaster_ && (window_ || surface_) && !(whole && *whole == '1');
 #endif
-    if (ttfStarted_) {
+    {
         SdlTextures* t = textures_.get();
         Assets::SetGlyphMeasurer([t](std::string_view font, char32_t cp, int px, int& w, int& h) {
             return t->MeasureGlyph(font, cp, px, w, h);
@@ -457,7 +467,11 @@ bool SdlPlatform::Init(std::string& error) {
 
     // A headless run plays no sound: a silent mixer keeps it deterministic.
     if (!config_.headless) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        if (NothingToPlayOn()) {
+            // Opening audio here would only make the sound library print its
+            // search for a card (the ALSA lines), which SDL cannot quiet.
+            Log::Warning("No sound: this machine has no sound card (no /dev/snd) and no sound server");
+        } else if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
             audioStarted_ = true;
             sdlMixer_.Open();  // logs why when it can't; the silent mixer stands in
         } else {
@@ -602,6 +616,7 @@ void SdlPlatform::HandleEvent(const SDL_Event& ev, std::vector<InputEvent>& out)
         case SDL_WINDOWEVENT_RESIZED: {
             RememberWindowed();
             wholeNext_ = true;  // the window's picture is made anew at its size
+            prefetch_ = true;   // and the pictures at their new sizes
             const int oldW = width_, oldH = height_;
             UpdateSize();
             if (width_ != oldW || height_ != oldH) out.push_back(InputEvent::MakeResize(width_, height_));
@@ -807,6 +822,13 @@ void SdlPlatform::DrawRange(const DrawList& list, std::uint32_t from, std::uint3
             if (maxX < 0 || maxY < 0 || minX > sw || minY > sh) continue;
             SDL_Texture* tex = nullptr;
             if (cmd.texture) tex = textures_->Get(*cmd.texture, CommandZoom(verts.data(), idx, cmd.indexCount, *cmd.texture));
+            // A picture of one colour (a dimming veil) is a fill of that colour:
+            // no scaling of a picture larger than the screen.
+            if (SDL_Color fill; cmd.vertexCount == 4 && tex && textures_->UniformColor(tex, fill)) {
+                const SDL_Color tinted{static_cast<Uint8>((fill.r * color.r + 127) / 255), static_cast<Uint8>((fill.g * color.g + 127) / 255),
+                                       static_cast<Uint8>((fill.b * color.b + 127) / 255), static_cast<Uint8>((fill.a * color.a + 127) / 255)};
+                if (DrawUprightRectangle(renderer_, verts.data(), nullptr, tinted, sw, sh)) continue;
+            }
             if (cmd.vertexCount == 4 && DrawUprightRectangle(renderer_, verts.data(), tex, color, sw, sh)) continue;
             const SDL_Vertex* drawVerts = verts.data();
             int drawCount = static_cast<int>(cmd.vertexCount);
@@ -892,6 +914,10 @@ void SdlPlatform::Draw(const DrawList& list, bool showing) {
         outH = height_;
     }
     const auto total = static_cast<std::uint32_t>(list.commands.size());
+    if (prefetch_ && showing) {
+        prefetch_ = false;
+        PrefetchPictures(list, outW, outH);
+    }
     if (partial_) {
         // The output keeps what it showed: only what changed is drawn again.
         if (showing) lastWhole_ = !DrawChanged(list, outW, outH);
@@ -1190,6 +1216,48 @@ bool SdlPlatform::ReadShown(std::vector<std::uint8_t>& rgb, int& w, int& h) {
     return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), w * 3) == 0;
 }
 
+// The pictures of a frame drawn all at once, on several threads, before the
+// frame draws them one by one: a start (or a new screen size) waits for the
+// largest, not for all of them in a row.
+void SdlPlatform::PrefetchPictures(const DrawList& list, int outW, int outH) {
+    const float listW = static_cast<float>(list.screenWidth > 0 ? list.screenWidth : outW);
+    const float listH = static_cast<float>(list.screenHeight > 0 ? list.screenHeight : outH);
+    const float fit = std::min(static_cast<float>(outW) / listW, static_cast<float>(outH) / listH);
+    std::vector<std::pair<const Texture*, float>> wanted;
+    std::vector<SDL_Vertex> verts;
+    for (const CameraView& view : list.views) {
+        const float ppu = view.orthographicSize > 0 ? listH / (2.0f * view.orthographicSize) : 1.0f;
+        const float scale = ppu * fit;
+        const std::uint32_t end = std::min(view.firstCommand + view.commandCount, static_cast<std::uint32_t>(list.commands.size()));
+        for (std::uint32_t c = view.firstCommand; c < end; ++c) {
+            const DrawCommand& cmd = list.commands[c];
+            if (!cmd.texture || cmd.indexCount < 3 || cmd.firstVertex + cmd.vertexCount > list.vertices.size() ||
+                cmd.firstIndex + cmd.indexCount > list.indices.size())
+                continue;
+            const int* idx = list.indices.data() + cmd.firstIndex;
+            bool valid = true;
+            for (std::uint32_t i = 0; valid && i < cmd.indexCount; ++i) valid = idx[i] >= 0 && static_cast<std::uint32_t>(idx[i]) < cmd.vertexCount;
+            if (!valid) continue;
+            verts.resize(cmd.vertexCount);
+            float minX = 0, maxX = 0, minY = 0, maxY = 0;
+            for (std::uint32_t i = 0; i < cmd.vertexCount; ++i) {
+                const DrawVertex& dv = list.vertices[cmd.firstVertex + i];
+                const float x = static_cast<float>(outW) / 2 + (dv.position.x - view.position.x) * scale;
+                const float y = static_cast<float>(outH) / 2 - (dv.position.y - view.position.y) * scale;
+                verts[i].position = {x, y};
+                verts[i].tex_coord = {dv.uv.x, dv.uv.y};
+                minX = i ? std::min(minX, x) : x;
+                maxX = i ? std::max(maxX, x) : x;
+                minY = i ? std::min(minY, y) : y;
+                maxY = i ? std::max(maxY, y) : y;
+            }
+            if (maxX < 0 || maxY < 0 || minX > static_cast<float>(outW) || minY > static_cast<float>(outH)) continue;
+            wanted.emplace_back(cmd.texture, CommandZoom(verts.data(), idx, cmd.indexCount, *cmd.texture));
+        }
+    }
+    textures_->Prefetch(wanted);
+}
+
 void SdlPlatform::MakeLayer(const DrawList& list, std::uint32_t count, int w, int h) {
     if (layer_) SDL_DestroyTexture(layer_);
     layer_ = SDL_CreateTexture(renderer_, textures_->opaqueFormat(), SDL_TEXTUREACCESS_TARGET, w, h);
@@ -1305,10 +1373,11 @@ bool SdlPlatform::SaveScreenshot(const std::string& path) {
         Log::Warning("No screenshot written to " + path + ": " + SdlError());
         return false;
     }
-    int rc = IMG_SavePNG(s, path.c_str());
+    const ImageApi* img = textures_->Images();
+    int rc = img ? img->SavePNG(s, path.c_str()) : -1;
     SDL_FreeSurface(s);
     if (rc != 0) {
-        Log::Warning("Could not write the screenshot " + path + ": " + IMG_GetError());
+        Log::Warning("Could not write the screenshot " + path + ": " + (img ? SdlError() : std::string("SDL2_image is not there")));
         std::error_code ec;
         std::filesystem::remove(path, ec);  // no half-written picture left behind
         return false;

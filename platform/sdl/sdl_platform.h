@@ -111,6 +111,7 @@ private:
     // drew the whole frame.
     bool DrawChanged(const engine::DrawList& list, int outW, int outH);
     void AddDirty(SDL_Rect r);
+    void PrefetchPictures(const engine::DrawList& list, int outW, int outH);
     void CheckWindowFormat();
     void MakeLayer(const engine::DrawList& list, std::uint32_t count, int w, int h);
     void DropLayer();
@@ -132,8 +133,6 @@ private:
     bool vsync_ = false;
     bool softwareRaster_ = false;  // SDL's software renderer, which needs big triangles split
     bool sdlStarted_ = false;
-    bool ttfStarted_ = false;
-    bool imgStarted_ = false;
     bool audioStarted_ = false;
     int width_ = 0, height_ = 0;
 
@@ -181,6 +180,7 @@ private:
     std::size_t wholeFrames_ = 0;
     std::uint32_t windowFormat_ = 0;
     bool warnedUpdate_ = false;
+    bool prefetch_ = true;  // the next frame shown draws its pictures ahead, on several threads
 };
 
 }  // namespace sdl_backend

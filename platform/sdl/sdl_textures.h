@@ -4,11 +4,13 @@
 // wanted size stays within a tenth of it. Owned by the SdlPlatform; everything
 // here dies with its renderer.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <map>
 #include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "engine/render.h"
@@ -17,6 +19,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
+struct SDL_Color;
 typedef struct _TTF_Font TTF_Font;
 
 namespace sdl_backend {
@@ -32,6 +35,10 @@ public:
     // The SDL texture for `texture` drawn at `zoom` screen pixels per texture
     // pixel. Never null: a picture that can't be made is a magenta placeholder.
     SDL_Texture* Get(const engine::Texture& texture, float zoom);
+    // Rasterises, on several threads, the SVGs of `wanted` (each picture with
+    // its zoom, as Get takes them) that are neither made nor in the picture
+    // cache; Get then finds them drawn. A start's first frame needs dozens.
+    void Prefetch(const std::vector<std::pair<const engine::Texture*, float>>& wanted);
     // Frees every raster and the placeholder (the fonts stay open).
     void Clear();
 
@@ -65,6 +72,11 @@ public:
     std::uint32_t opaqueFormat() const { return opaqueFormat_ ? opaqueFormat_ : format_; }
     // True when the picture has no transparent pixel: drawn without blending.
     static bool IsOpaque(SDL_Texture* texture);
+    // True when every pixel of the picture is the same (a fill): it looks the
+    // same however it is scaled or clipped.
+    static bool IsUniform(SDL_Texture* texture);
+    // The colour of such a picture; false for any other.
+    bool UniformColor(SDL_Texture* texture, SDL_Color& out) const;
 
 private:
     struct Raster {
@@ -72,6 +84,7 @@ private:
         SDL_Texture* texture = nullptr;
         std::uint64_t lastUse = 0;
     };
+    void WantedSize(const engine::Texture& texture, float zoom, int& w, int& h) const;
     SDL_Texture* Make(const engine::Texture& texture, int w, int h, bool& opaque);
     SDL_Texture* MakeSvg(const engine::Texture& texture, int w, int h, bool& opaque);
     SDL_Surface* RasteriseGlyph(const engine::Texture& texture, int h);
@@ -109,6 +122,8 @@ private:
 
 public:
     std::size_t glyphsMeasured() const { return glyphsMeasured_; }  // asked of the font, not the cache
+    // SDL2_image, loaded and started on first use; null when it can't be.
+    const struct ImageApi* Images();
 
 private:
     std::set<std::string> warned_;
@@ -116,6 +131,13 @@ private:
     SDL_Texture* placeholder_ = nullptr;
     std::uint64_t clock_ = 0;
     std::size_t rasterisations_ = 0;
+    // Rasters drawn ahead by Prefetch, by picture and size, until Get takes them.
+    std::map<std::tuple<const engine::Texture*, int, int>, SDL_Surface*> drawnAhead_;
+    bool madeUniform_ = false;  // what Make found of the picture it made
+    bool ttfStarted_ = false, ttfFailed_ = false;
+    bool imgStarted_ = false, imgFailed_ = false;
+    std::uint32_t madeColor_ = 0;  // r, g, b, a from the low byte up
+    std::map<SDL_Texture*, std::uint32_t> uniformColors_;
 };
 
 }  // namespace sdl_backend

@@ -22,6 +22,16 @@ std::optional<long long> ReadInteger(std::string_view text) {
     return value;
 }
 
+// An argument as a message shows it: whole when short, else its first 80
+// bytes and its length, so a huge argument never fills a message.
+std::string Shown(std::string_view arg) {
+    constexpr std::size_t kMax = 80;
+    if (arg.size() <= kMax) return std::string(arg);
+    std::size_t cut = kMax;
+    while (cut > 0 && (static_cast<unsigned char>(arg[cut]) & 0xC0) == 0x80) --cut;
+    return std::string(arg.substr(0, cut)) + "... (" + std::to_string(arg.size()) + " bytes)";
+}
+
 ParseResult Fail(std::string message) {
     ParseResult r;
     r.ok = false;
@@ -67,7 +77,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (arg == "balance") {
             return Fail("\"balance\" is a command of its own and comes first: snackstand balance [options]");
         } else {
-            return Fail("unexpected argument \"" + std::string(arg) + "\"");
+            return Fail("unexpected argument \"" + Shown(arg) + "\"");
         }
 
         auto flag = [&]() -> bool {
@@ -92,26 +102,29 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         if (name == "--help" || name == "-h") {
             if (!flag()) return Fail("--help takes no value");
             o.help = true;
+        } else if (name == "--menu") {
+            if (!flag()) return Fail("--menu takes no value");
+            o.menu = true;
         } else if (name == "--headless") {
             if (!flag()) return Fail("--headless takes no value");
             o.headless = true;
         } else if (name == "--level") {
             if (!value(v)) return Fail("--level needs a level number (1 to 51)");
             auto n = ReadInteger(v);
-            if (!n) return Fail("--level needs a whole number, not \"" + v + "\"");
+            if (!n) return Fail("--level needs a whole number, not \"" + Shown(v) + "\"");
             if (*n < kFirstLevel || *n > kLastLevel)
-                return Fail("--level " + v + " is out of range: levels go from 1 to 51");
+                return Fail("--level " + Shown(v) + " is out of range: levels go from 1 to 51");
             o.level = static_cast<int>(*n);
         } else if (name == "--frames") {
             if (!value(v)) return Fail("--frames needs a number of frames");
             auto n = ReadInteger(v);
-            if (!n) return Fail("--frames needs a whole number, not \"" + v + "\"");
+            if (!n) return Fail("--frames needs a whole number, not \"" + Shown(v) + "\"");
             if (*n < 1 || *n > std::numeric_limits<int>::max())
-                return Fail("--frames " + v + " is out of range: at least 1 frame");
+                return Fail("--frames " + Shown(v) + " is out of range: at least 1 frame");
             o.frames = static_cast<int>(*n);
         } else if (name == "--screenshot") {
             if (!value(v) || v.empty()) return Fail("--screenshot needs a file name ending in .png");
-            if (!EndsWithPng(v)) return Fail("--screenshot writes a PNG: the file name must end in .png, not \"" + v + "\"");
+            if (!EndsWithPng(v)) return Fail("--screenshot writes a PNG: the file name must end in .png, not \"" + Shown(v) + "\"");
             o.screenshot = v;
         } else if (name == "--data-dir") {
             if (!value(v) || v.empty()) return Fail("--data-dir needs a folder");
@@ -119,9 +132,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (name == "--seed") {
             if (!value(v)) return Fail("--seed needs a whole number from 0 to 4294967295");
             auto n = ReadInteger(v);
-            if (!n) return Fail("--seed needs a whole number, not \"" + v + "\"");
+            if (!n) return Fail("--seed needs a whole number, not \"" + Shown(v) + "\"");
             if (*n < 0 || *n > static_cast<long long>(std::numeric_limits<std::uint32_t>::max()))
-                return Fail("--seed " + v + " is out of range: 0 to 4294967295");
+                return Fail("--seed " + Shown(v) + " is out of range: 0 to 4294967295");
             o.seed = static_cast<std::uint32_t>(*n);
         } else if (name == "--record") {
             if (!value(v) || v.empty()) return Fail("--record needs a file to write the recording to");
@@ -169,7 +182,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 b.jobs = static_cast<int>(*n);
             }
         } else {
-            return Fail("unknown option \"" + std::string(name) + "\"");
+            return Fail("unknown option \"" + Shown(name) + "\"");
         }
     }
     if (o.command == Command::Balance && (playOptions || !o.dataDir.empty()))
@@ -179,6 +192,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     if (o.command == Command::Progress && (playOptions || balanceOptions))
         return Fail("\"progress\" takes only --data-dir DIR");
     if (!o.record.empty() && !o.replay.empty()) return Fail("--record and --replay can't be used together");
+    if (o.menu && (o.level != 0 || !o.replay.empty() || !o.record.empty()))
+        return Fail("--menu starts at the start menu; --level, --record and --replay start at a level");
     if (!o.record.empty() && o.record == o.replay) return Fail("--record would overwrite the recording being replayed");
     return result;
 }
@@ -190,13 +205,15 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
 }
 
 std::string Usage() {
-    return "Usage: snackstand [--level N] [--headless] [--frames F] [--screenshot FILE.png]\n"
+    return "Usage: snackstand [--menu | --level N] [--headless] [--frames F] [--screenshot FILE.png]\n"
            "                  [--seed N] [--record FILE | --replay FILE] [--data-dir DIR] [--help]\n"
            "                  [--autoplay[=PROFILE]]\n"
            "       snackstand progress [--data-dir DIR]\n"
            "       snackstand balance [--levels A-B] [--seeds K] [--profile P] [--out DIR] [--jobs N]\n"
            "\n"
-           "  --level N            play level N (1 to 51; default: level 1, or a replay's level)\n"
+           "  --menu               start at the start menu (the default in a window)\n"
+           "  --level N            play level N (1 to 51; default without a window: level 1,\n"
+           "                       or a replay's level)\n"
            "  --headless           run without a window (fixed 1/60 s frames, no sound card)\n"
            "  --frames F           stop after F frames (headless default: 120;\n"
            "                       in a window: run until it is closed)\n"

@@ -30,7 +30,8 @@ struct BalanceOptions {
 
 struct Options {
     Command command = Command::Play;
-    int level = 0;           // 0: not chosen (level 1 until the menus exist, or a replay's own level)
+    int level = 0;           // 0: not chosen (the start menu in a window, else level 1 or a replay's own level)
+    bool menu = false;       // start at the start menu, with or without a window
     bool headless = false;   // no window; fixed frame time
     int frames = 0;          // 0: the default (headless 120, window until closed)
     std::string screenshot;  // PNG written after the last frame; empty: none

@@ -20,6 +20,7 @@
 #include "engine/audio.h"
 #include "engine/log.h"
 #include "engine/storage.h"
+#include "engine/window_state.h"
 #include "engine/world.h"
 #include "platform/sdl/sdl_platform.h"
 #include "progress/parser.h"
@@ -128,6 +129,9 @@ int RunMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     // A headless run that writes no picture draws nothing at all.
     config.draw = !headless || fellBack || !screenshot.empty();
     config.pictureCache = sdl_backend::PictureCache::DefaultFolder();
+    // A window opens as the last one closed (a replay keeps its recorded screen).
+    const bool ownWindow = !headless && o.replay.empty();
+    if (ownWindow) config.restoreWindow = engine::LoadWindowState(config.window);
     std::string why;
     std::unique_ptr<sdl_backend::SdlPlatform> platform = sdl_backend::SdlPlatform::Create(config, &why);
     if (!platform && !headless) {
@@ -184,9 +188,16 @@ int RunMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     }
 
     int rc = kExitOk;
-    if (scenes::StartLevel(*world, level)) {
+    // A window without a chosen level (or --menu) starts at the start menu; a
+    // recording, a replay and the autoplay start at their level.
+    const bool atMenu =
+        o.menu || (!headless && !autoplayer && o.level == 0 && o.replay.empty() && o.record.empty());
+    bool begun = true;
+    if (atMenu) scenes::StartMenu(*world);
+    else begun = scenes::StartLevel(*world, level);
+    if (begun) {
         std::optional<DaySummary> summary;
-        if (autoplayer && headless) summary = PlayDay(*loop, autoplayer->player(), level, seed.value_or(0));
+        if (autoplayer && headless && !atMenu) summary = PlayDay(*loop, autoplayer->player(), level, seed.value_or(0));
         else loop->Run();
         if (!screenshot.empty()) {
             if (platform->SaveScreenshot(screenshot))
@@ -206,8 +217,8 @@ int RunMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         }
         if (summary) out << SummaryText(*summary);
         if (headless)
-            out << "snackstand: ran " << loop->framesRun() << (loop->framesRun() == 1 ? " frame" : " frames")
-                << " of level " << level << " headless (last frame: "
+            out << "snackstand: ran " << loop->framesRun() << (loop->framesRun() == 1 ? " frame" : " frames") << " of "
+                << (atMenu ? std::string("the menus") : "level " + std::to_string(level)) << " headless (last frame: "
                 << loop->drawList().commands.size() << " pictures); scene hash " << SceneHashText(SceneHash(*world))
                 << "\n";
     } else {
@@ -215,6 +226,7 @@ int RunMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         rc = kExitFailed;
     }
 
+    if (ownWindow && !headless && platform->window()) engine::SaveWindowState(platform->WindowPlacement());
     loop.reset();
     autoplayer.reset();
     world.reset();  // objects stop their sounds while the mixer still exists

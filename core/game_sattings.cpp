@@ -73,7 +73,7 @@ void GameSattings::LoadingLevel() {
     isStop = false;
     MoneysGOs.clear();
 
-    // Shop purchases are installed here once the shop exists.
+    if (Services().InstallBoughtItems) Services().InstallBoughtItems(gameObject());
 
     if (engine::GameObject* location = w.FindWithTag("Location")) {
         if (auto* r = location->GetComponent<engine::MeshRenderer>()) {

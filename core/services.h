@@ -24,6 +24,10 @@ struct GameServices {
     // Opens the shop window of the menu stack (the in-level menu's shop
     // button). Empty: the shop button does nothing and is not drawn.
     std::function<void()> OpenShopWindow;
+    // Level set-up: installs the bought trays for the current level, given the
+    // settings object (its shop behaviour forgets what it applied before).
+    // Empty: the standard trays stay.
+    std::function<void(engine::GameObject& settings)> InstallBoughtItems;
 
     // The day's cash account: the label of the object tagged "CurrentAccount".
     // Empty, or an empty result: there is no label ("Ops!!!" on every amount).

@@ -464,6 +464,7 @@ void World::RouteEvent(const PointerEvent& e) {
         RouteEvent({PointerEvent::Kind::Up, pointer_});
     }
     pointer_ = e.screen;
+    pointerSeen_ = true;
     UpdateHover();
     if (e.kind == PointerEvent::Kind::Down) {
         pointerHeld_ = true;
@@ -533,7 +534,9 @@ void World::Step(float dt) {
     std::vector<PointerEvent> events;
     events.swap(pointerQueue_);
     for (const PointerEvent& e : events) RouteEvent(e);
-    UpdateHover();
+    // No pointer has come to the screen yet (a headless run, a window the
+    // mouse never entered): nothing can be under it, and nothing is tested.
+    if (pointerSeen_) UpdateHover();
     events.clear();
     if (pointerQueue_.empty()) pointerQueue_.swap(events);  // keep the capacity
 

@@ -254,6 +254,7 @@ private:
     int screenHeight_ = 720;
     std::vector<PointerEvent> pointerQueue_;
     Vec2 pointer_{-1e6f, -1e6f};
+    bool pointerSeen_ = false;  // a pointer event has arrived
     bool pointerHeld_ = false;
     ObjRef hovered_;
     ObjRef pressed_;

@@ -12,6 +12,17 @@ engine::GameObject* PointInfo::AddComponent(engine::GameObject* parent) {
     }
     engine::GameObject& self = gameObject();
     engine::GameObject* made = world().Instantiate(componentPref, self.position(), self.rotation(), parent);
+    if (made) made->localScale = engine::Vec3::Scale(made->localScale, itemScale);
     busy = true;
     return made;
+}
+
+bool PointInfo::Hold(engine::GameObject& item) {
+    if (busy) return false;
+    engine::GameObject& self = gameObject();
+    item.SetParent(&self, false);
+    item.SetPosition(self.position());
+    item.localScale = itemScale;
+    busy = true;
+    return true;
 }

@@ -69,21 +69,22 @@ engine::TemplateRef FrenchFriesTemplate(std::function<void(GameObject&)> decorat
     });
 }
 
-GameObject* MakeFryer(engine::World& world, Vec3 position, std::span<const Vec3> friesSlots,
-                      engine::TemplateRef fries) {
-    world.BeginBuild();
-    GameObject* fryer = world.CreateObject("PotatoesCollection");
-    fryer->tag = "PotatoesCollection";
-    fryer->localPosition = position;
-    TapArea(*fryer, "kitchen/fryer.svg");
-    auto* potatoes = fryer->AddComponent<Potatoes>();
+namespace {
+
+// Builds the fryer's pieces on `fryer`, which stands at `position` while they are made.
+void BuildFryer(GameObject& fryer, Vec3 position, std::span<const Vec3> friesSlots, engine::TemplateRef fries,
+                const FriesStandLook& look) {
+    engine::World& world = fryer.world();
+    fryer.tag = "PotatoesCollection";
+    TapArea(fryer, "kitchen/fryer.svg");
+    auto* potatoes = fryer.AddComponent<Potatoes>();
     potatoes->FryClip = engine::MakeClip("fryer_loop", kFryerLoopSound, 3.0f);
     potatoes->ReadyClip = engine::MakeClip("fries_ready", kFriesReadySound, 0.6f);
 
-    GameObject* front = Picture(world, fryer, "Body", "kitchen/fryer.svg", {0, 0, 0});
+    GameObject* front = Picture(world, &fryer, "Body", "kitchen/fryer.svg", {0, 0, 0});
     front->SetPosition({position.x, position.y, kFryerFrontZ});
     // The basket sits in the oil at the top of the fryer.
-    GameObject* basket = Picture(world, fryer, "Basket", "kitchen/fryer_basket.svg", {0, 0, 0});
+    GameObject* basket = Picture(world, &fryer, "Basket", "kitchen/fryer_basket.svg", {0, 0, 0});
     basket->tag = "ContentTaz";
     basket->SetPosition({position.x, position.y + 22, kBasketZ});
 
@@ -92,21 +93,44 @@ GameObject* MakeFryer(engine::World& world, Vec3 position, std::span<const Vec3>
         for (const Vec3& p : friesSlots) {
             sumX += p.x;
             if (p.y < lowY) lowY = p.y;
+            if (p.z > z) z = p.z;
         }
-        // The stand the portions wait on: midway between them, 19 below, behind.
-        GameObject* stand = Picture(world, fryer, "FriesHolder", "kitchen/fries_holder.svg", {0, 0, 0});
-        stand->SetPosition({sumX / static_cast<float>(friesSlots.size()), lowY - 19, z + 2});
+        // The stand the portions wait on: midway between them, below them, behind.
+        GameObject* stand = Picture(world, &fryer, "FriesHolder", look.art, {0, 0, 0});
+        stand->SetPosition({sumX / static_cast<float>(friesSlots.size()), lowY - look.dropBelowSlots, z + 2});
     }
     if (!fries) fries = FrenchFriesTemplate();
     int n = 0;
     for (const Vec3& p : friesSlots) {
-        GameObject* slot = world.CreateObject("PointFrenchFries" + std::to_string(++n), fryer);
+        GameObject* slot = world.CreateObject("PointFrenchFries" + std::to_string(++n), &fryer);
         slot->tag = "PointFrenchFries";
         slot->SetPosition(p);
-        slot->AddComponent<PointInfo>()->componentPref = fries;
+        auto* point = slot->AddComponent<PointInfo>();
+        point->componentPref = fries;
+        point->itemScale = {look.portionScale, look.portionScale, 1};
     }
+}
+
+}  // namespace
+
+GameObject* MakeFryer(engine::World& world, Vec3 position, std::span<const Vec3> friesSlots,
+                      engine::TemplateRef fries) {
+    world.BeginBuild();
+    GameObject* fryer = world.CreateObject("PotatoesCollection");
+    fryer->localPosition = position;
+    BuildFryer(*fryer, position, friesSlots, std::move(fries), {});
     world.EndBuild();
     return fryer;
+}
+
+engine::TemplateRef FryerTemplate(Vec3 standsAt, std::vector<Vec3> friesSlots, engine::TemplateRef fries,
+                                  FriesStandLook look) {
+    return engine::MakeTemplate("PotatoesCollection", [standsAt, friesSlots = std::move(friesSlots),
+                                                       fries = std::move(fries), look](GameObject& root) {
+        // Built where it will stand, so the pieces' world depths come out as MakeFryer's.
+        root.localPosition = standsAt;
+        BuildFryer(root, standsAt, friesSlots, fries, look);
+    });
 }
 
 GameObject* MakeTrash(engine::World& world, Vec3 position, float scale, engine::TemplateRef chargeText) {

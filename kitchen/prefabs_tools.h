@@ -49,6 +49,19 @@ engine::TemplateRef FrenchFriesTemplate(std::function<void(engine::GameObject&)>
 engine::GameObject* MakeFryer(engine::World& world, engine::Vec3 position, std::span<const engine::Vec3> friesSlots,
                               engine::TemplateRef fries = {});
 
+// How a fryer's fries stand looks: its picture, where it stands against the
+// slots (below their lowest row, midway), and the scale of the portions.
+struct FriesStandLook {
+    const char* art = "kitchen/fries_holder.svg";
+    float dropBelowSlots = 19;
+    float portionScale = 1;
+};
+// The fryer as a template: the same pieces as MakeFryer for a fryer made at
+// `standsAt` (its pieces keep their depths there), slots at the world
+// positions `friesSlots`.
+engine::TemplateRef FryerTemplate(engine::Vec3 standsAt, std::vector<engine::Vec3> friesSlots,
+                                  engine::TemplateRef fries = {}, FriesStandLook look = {});
+
 // The trash can ("Trash", same tag) at `position`, drawn at `scale`.
 // `chargeText` makes the floating charge (a bitmap text that rises and goes);
 // none means the charge is only booked. Returns the can.

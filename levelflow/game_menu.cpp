@@ -142,7 +142,8 @@ void GameMenu::StartLevel() {
         return;
     }
     texts->SetLevel(Filled("Level: {0}", GameSattings::Level()));
-    texts->SetGold(Filled("Gold: {0}", GameSattings::LevelData().LevelSalesGoal()));
+    // The goal with the money glyph, as the takings board shows it.
+    texts->SetGold(Filled("Gold: {0}$", GameSattings::LevelData().LevelSalesGoal()));
 }
 
 // --- menus ---
@@ -241,7 +242,8 @@ void GameMenu::GoToMainMenu() {
     if (Refuse("Menu")) return;
     ShowLoading();
     world().SetTimeScale(1);
-    GameSattings::MenuState = MenuState::StartMenu;
+    // Back to the level map (not the start menu), where this level's island opens.
+    GameSattings::MenuState = MenuState::LevelMenu;
     _loadLevel = Levels::menu;
     if (engine::GameObject* o = StarsObj.get()) world().Destroy(o);
 }
@@ -262,12 +264,15 @@ void GameMenu::NextLevel() {
     GameSattings* settings = PlayOnWith(world());
     if (!settings) return;
     const int level = GameSattings::Level();
+    ShowLoading();
     if (level >= kLastLevel) {
-        engine::Log::Error("GameMenu: there is no level after " + std::to_string(level) +
-                           "; Menu or Retry go on from here");
+        // The last level won: the map says every level is done.
+        engine::Log::Info("GameMenu: level " + std::to_string(level) + " was the last; back to the map");
+        _loadLevel = Levels::menu;
+        GameSattings::MenuState = MenuState::LevelMenu;
+        if (engine::GameObject* s = StarsObj.get()) world().Destroy(s);
         return;
     }
-    ShowLoading();
     if (GameSattings::LevelOrderItems().IsGoLevelMenu) {
         GameSattings::SetLevel(level + 1);
         _loadLevel = Levels::menu;
@@ -320,7 +325,6 @@ void GameMenu::SetIsShowShop(bool value) {
         for (const char* tag : kitchen::kFoodItemTags)
             for (engine::GameObject* o : w.FindObjectsWithTag(tag)) hide(o);
     } else {
-        Play();
         for (const engine::ObjRef& ref : hiddenForShop_) {
             engine::GameObject* o = ref.get();
             if (!o) continue;
@@ -328,6 +332,9 @@ void GameMenu::SetIsShowShop(bool value) {
             if (auto* grill = o->GetComponent<ChangeColorObj>()) grill->Pause = false;
         }
         hiddenForShop_.clear();
+        // After the stand is back: the resume message reaches only active
+        // objects, and the clock was hidden with it.
+        Play();
     }
     if (engine::Camera* cam = w.mainCamera())
         if (auto* fit = cam->gameObject().GetComponent<CameraSetPosition>()) fit->SetPositionForShop(value);
@@ -344,9 +351,11 @@ GameMenu::Buttons GameMenu::ButtonsFor(int width, int height) const {
         if (_isShowShop || isShowStartInfo) return out;
         const int g = sizeButtonGame;
         add(0, 0, g, PCButtonStyle, Action::Pause);
-        // Only a shop that can open gets a button.
+        // Only a shop that can open gets a button. It stands on the top edge
+        // left of the clock: under the clock it would cover the order of the
+        // customer at the right end of the counter.
         if (ShopPrefub && ShopZiro && Services().OpenShopWindow)
-            add(static_cast<float>(width - g), static_cast<float>(g), g, ButtonBasketStyle, Action::Shop);
+            add(static_cast<float>(width - 2 * g), 0, g, ButtonBasketStyle, Action::Shop);
         return out;
     }
     if (_loadLevel != Levels::none) return out;

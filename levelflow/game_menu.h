@@ -104,7 +104,7 @@ public:
 
     // Scene name of a pending scene value; empty for none.
     static std::string_view SceneName(Levels level);
-    // The last level of the game; Next after it is refused.
+    // The last level of the game; Next after it goes back to the map.
     static constexpr int kLastLevel = 51;
 
 private:

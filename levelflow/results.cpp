@@ -69,6 +69,17 @@ void NumberController::OnUpdate() {
         if (StarCollection* stars = parent.get()) stars->AddStar();
 }
 
+std::string DayTakings::MoneyText(int amount) { return std::to_string(amount) + "$"; }
+
+void DayTakings::OnStart() {
+    const AccountController* account = GameSattings::AccountController();
+    const int takings = account ? account->Mony() : 0;
+    const int goal = GameSattings::LevelData().LevelSalesGoal();
+    if (FontMy* f = Takings.get()) f->SetNewStr(MoneyText(takings));
+    if (FontMy* f = Goal.get()) f->SetNewStr(MoneyText(goal));
+    if (FontMy* f = Short.get()) f->SetNewStr(takings < goal ? MoneyText(goal - takings) + " short" : std::string());
+}
+
 void StarCollection::AddStar() {
     const int which = IteratorStar++;
     const engine::ObjRef* star = which == 0 ? &Star1 : which == 1 ? &Star2 : which == 2 ? &Star3 : nullptr;

@@ -4,6 +4,8 @@
 // it is created; then it counts the likes up on its label and lights a star
 // (StarCollection, Star) each time the count passes a star threshold.
 #pragma once
+#include <string>
+
 #include "engine/object.h"
 #include "engine/render.h"
 
@@ -33,6 +35,17 @@ public:
 
     void OnStart() override;
     void OnUpdate() override;
+};
+
+// On a day-end board: the day's takings, and on the lost day's board the goal
+// and how far short of it the takings stayed, filled in when the board shows.
+class DayTakings : public engine::Behaviour {
+public:
+    engine::Ref<FontMy> Takings, Goal, Short;
+
+    // "95$" for 95.
+    static std::string MoneyText(int amount);
+    void OnStart() override;
 };
 
 class StarCollection : public engine::Behaviour {

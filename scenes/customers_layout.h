@@ -34,8 +34,9 @@ inline constexpr float kStopY = 14;
 // cover the top of the first drink place's cup.
 inline constexpr float kMoneyDX[] = {0, 0, 0, -44};
 inline constexpr float kStopZ = 0;
-// Creation points, just off the design's left and right edge (the view is
-// always at least the design's width).
+// Creation points, just off the design's left and right edge; on a screen
+// wider than the design they keep just outside the visible edge
+// (KeepBesideView, stand_layout.h's kOffScreenMargin).
 inline constexpr float kCreateX = 600;
 
 // The bubble: up and to the right of the head, its tail towards the face.
@@ -55,12 +56,14 @@ inline constexpr float kLobTime = 1.4f;
 inline constexpr float kLobHeight = 80;
 inline constexpr float kJumpHeight = 12;
 
-// The like counter hangs beside the takings board, left of it.
+// The like counter hangs beside the takings board, left of it: the number
+// (its first digit 57 left of the label's place, room for three) and the heart
+// after it, on a plate behind both, a little further back than they are.
 inline constexpr float kLikeCounterDX = -245;
-inline constexpr float kLikeIconDX = -40;
+inline constexpr float kLikeTextDX = -20;
+inline constexpr float kLikeIconDX = -13.5f;
 inline constexpr int kLikeGlyphHeight = 30;
-// The plate behind both, a little further back than they are.
-inline constexpr float kLikeBadgeDX = -58;
+inline constexpr float kLikeBadgeDX = -46;
 inline constexpr float kLikeBadgeDZ = 0.5f;
 inline constexpr engine::Color kLikeTextColor{0x4a / 255.0f, 0x2a / 255.0f, 0x18 / 255.0f, 1};  // the art's outline brown
 

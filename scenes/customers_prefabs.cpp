@@ -198,6 +198,12 @@ std::vector<LevelCustomerType> LocationCustomerKinds(int locationId) {
     return kinds;
 }
 
+// The fitted width (the design's, 960 across) holds every customer at the
+// outer places whole (the widest, the mascot, is 170 across) and the right-hand
+// customer's bubble (240 x 0.55 across, to the right of the face).
+static_assert(cl::kStopX[0] - 170.0f / 2 >= -layout::kDesignWidth / 2);
+static_assert(cl::kStopX[cl::kStopCount - 1] + cl::kBubbleDX + 240 * cl::kBubbleScale / 2 <= layout::kDesignWidth / 2);
+
 void BuildCustomers(World& world) {
     // Stop points at the counter: the left two are reached from the left, the right two from the right.
     for (int i = 0; i < cl::kStopCount; ++i) {
@@ -247,7 +253,7 @@ void BuildCustomers(World& world) {
     FontMyLabelDef likes;
     likes.name = "Likes";
     likes.tag = "Likes";
-    likes.position = at + Vec3{cl::kLikeIconDX + 20, 0, 0};
+    likes.position = at + Vec3{cl::kLikeTextDX, 0, 0};
     likes.style.pixelHeight = cl::kLikeGlyphHeight;
     likes.style.color = cl::kLikeTextColor;
     likes.alignment = AlignmentMy::Left;

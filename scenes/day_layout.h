@@ -33,8 +33,24 @@ inline constexpr Vec3 kTitle{0, 155, -1};
 inline constexpr int kTitleGlyphHeight = 34;
 inline constexpr Vec3 kStars[] = {{-140, 80, -1}, {0, 94, -1}, {140, 80, -1}};
 inline constexpr float kStarScales[] = {0.9f, 1.1f, 0.9f};
-inline constexpr Vec3 kLikes{0, 22, -2};
+// Under the stars, side by side: the day's takings on a piece of the takings
+// board, and the likes counted up.
+inline constexpr Vec3 kLikes{95, 22, -2};  // the counter's place in the star collection
 inline constexpr int kLikesGlyphHeight = 30;
+inline constexpr Vec3 kWonTakings{-95, 22, -1};
+inline constexpr float kWonTakingsScale = 0.8f;
+inline constexpr float kWonTakingsLabelDX = 18;  // the plate's dark panel, right of its centre
+// The lost day's board: right of the sad bag, the takings board in small with
+// the takings against the goal, and under it how far short the day stayed.
+inline constexpr Vec3 kLostTablo{92, 86, -1};
+inline constexpr float kLostTabloScale = 0.6f;
+inline constexpr float kTabloTakingsDX = -70;  // the panels of the takings board's picture
+inline constexpr float kTabloGoalDX = 80;
+inline constexpr int kMoneyGlyphHeight = 24;
+inline constexpr int kSmallTabloGlyphHeight = 20;
+inline constexpr Vec3 kLostShort{92, 44, -1};
+inline constexpr int kShortGlyphHeight = 26;
+inline constexpr engine::Color kShortColor{0.78f, 0.18f, 0.12f, 1};  // red ink: the amount missing
 
 // The loading label waits out of sight (past the camera's far plane) until a
 // scene change brings it to the middle of the screen.

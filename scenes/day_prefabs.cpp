@@ -20,6 +20,7 @@
 #include "presentation/small_effects.h"
 #include "presentation/text_hooks.h"
 #include "scenes/day_layout.h"
+#include "scenes/shop_prefabs.h"
 #include "scenes/stand_layout.h"
 
 namespace scenes {
@@ -33,6 +34,7 @@ namespace {
 
 constexpr engine::Color kInk{0.29f, 0.16f, 0.09f, 1};       // dark brown text on the cream paper
 constexpr engine::Color kRibbonText{1.0f, 0.97f, 0.88f, 1};  // light text on the ribbons
+constexpr engine::Color kBoardText = layout::kBoardTextColor;  // the takings board's numbers
 
 // A text label as a child of `parent` at a local position.
 FontMy* Label(GameObject& parent, const char* name, Vec3 at, const std::string& text, int height, engine::Color color,
@@ -111,6 +113,13 @@ engine::TemplateRef WonDayTemplate() {
             *slots[i] = s->ref();
         }
 
+        // The day's takings, in the takings board's own look.
+        GameObject* plate = Picture(w, &root, "Takings", "ui/takings_plate.svg", L::kWonTakings, L::kWonTakingsScale);
+        auto* takings = root.AddComponent<DayTakings>();
+        takings->Takings = Label(*plate, "TakingsText", {L::kWonTakingsLabelDX, 0, -1}, "0$", L::kMoneyGlyphHeight,
+                                 kBoardText, false);
+        plate->FindChild("TakingsText")->localScale = {1 / L::kWonTakingsScale, 1 / L::kWonTakingsScale, 1};
+
         // The counter: the day's likes, counted up one by one.
         GameObject* counter = w.CreateObject("NumberController", collection);
         counter->localPosition = L::kLikes;
@@ -129,6 +138,17 @@ engine::TemplateRef WonDayTemplate() {
 engine::TemplateRef LostDayTemplate() {
     static const engine::TemplateRef t = engine::MakeTemplate("GameOver", [](GameObject& root) {
         Board(root, "ui/day_lost.svg", "Not enough sales");
+        // The takings against the goal on the takings board in small, and how far short.
+        GameObject* tablo = Picture(root.world(), &root, "SmallTablo", "kitchen/tablo.svg", L::kLostTablo, L::kLostTabloScale);
+        auto* takings = root.AddComponent<DayTakings>();
+        auto number = [&](const char* name, float dx) {
+            FontMy* f = Label(*tablo, name, {dx, 0, -1}, "0$", L::kSmallTabloGlyphHeight, kBoardText, false);
+            f->gameObject().localScale = {1 / L::kLostTabloScale, 1 / L::kLostTabloScale, 1};
+            return f;
+        };
+        takings->Takings = number("TakingsText", L::kTabloTakingsDX);
+        takings->Goal = number("GoalText", L::kTabloGoalDX);
+        takings->Short = Label(root, "Short", L::kLostShort, "", L::kShortGlyphHeight, L::kShortColor);
         Jingle(root, "day_lost", "sounds/day_lost.wav", 2.31f);
     });
     return t;
@@ -160,6 +180,7 @@ void BuildMenu(World& world) {
     menu->ButtonPlayStyle = Style("ui/button_play.svg", "Play");
     menu->ButtonRetryStyle = Style("ui/button_retry.svg", "Retry");
     menu->ButtonNextStyle = Style("ui/button_next.svg", "Next");
+    EquipMenuForShop(*menu);
     // The scene's sound switch stays in front of the backdrop during a pause,
     // so the pause menu needs no second one.
 

@@ -6,7 +6,9 @@
 #include "core/services.h"
 #include "customers/generate_people.h"
 #include "kitchen/on_pause.h"
+#include "engine/ui_label.h"
 #include "levelflow/game_menu.h"
+#include "menus/main_menu_controller.h"
 #include "presentation/glyph_materials.h"
 #include "presentation/pictures.h"
 #include "presentation/sample_sprite.h"
@@ -34,6 +36,8 @@ constexpr RunReset kRunResets[] = {
     {"glyph materials", &ClearGlyphMaterials},
     {"analytics reporter", [] { FaceBookMain::Instance = nullptr; }},
     {"services", [] { Services() = {}; }},
+    {"window stack", [] { MainMenuController::Instance = nullptr; }},
+    {"label symbols", &engine::UILabel::ClearSymbols},
 };
 
 }  // namespace

@@ -10,9 +10,12 @@
 #include "engine/log.h"
 #include "engine/render.h"
 #include "engine/world.h"
+#include "menus/buy_btn.h"
 #include "presentation/pictures.h"
 #include "presentation/text_hooks.h"
 #include "scenes/day_prefabs.h"
+#include "scenes/enlarged_trays.h"
+#include "scenes/shop_prefabs.h"
 #include "scenes/menu_scene.h"
 #include "scenes/stand_layout.h"
 #include "scenes/test2d.h"
@@ -33,6 +36,7 @@ GameSattings& Settings(engine::World& world) {
     gs->Swamp = PictureMaterial("locations/swamp.svg");
     gs->Mars = PictureMaterial("locations/mars.svg");
     gs->HellHell = PictureMaterial("locations/hell.svg");
+    GiveEnlargedTrays(*o->AddComponent<BuyBtn>());
     return *gs;
 }
 
@@ -51,6 +55,7 @@ void InstallGameServices() {
     services = {};
     InstallTextServices(services);
     InstallDay(services);
+    InstallShop(services);
     services.SetTrashText = [](engine::GameObject& text, const std::string& str) { SetFloatingText(text, str); };
     services.SetPositionSoundSwitch = [](engine::World& w) {
         if (auto* button = w.FindObjectOfType<ChackBoxSound>()) {
@@ -88,6 +93,13 @@ bool StartLevel(engine::World& world, int level) {
     GameSattings::SetLevel(level);
     world.LoadSceneNow(kGameplay);
     return true;
+}
+
+void StartMenu(engine::World& world) {
+    Analytics(world);
+    Settings(world);
+    GameSattings::MenuState = MenuState::StartMenu;
+    world.LoadSceneNow(kMenu);
 }
 
 }  // namespace scenes

@@ -31,4 +31,7 @@ void RegisterGameScenes(engine::World& world);
 // the level is outside 1..51.
 bool StartLevel(engine::World& world, int level);
 
+// The same persistent objects, then the menu scene at once, at its start menu.
+void StartMenu(engine::World& world);
+
 }  // namespace scenes

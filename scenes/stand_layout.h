@@ -85,12 +85,19 @@ inline constexpr float kDrinkZ = -21;
 
 // Middle row: cooking.
 inline constexpr Vec3 kGrill{-150, -125, kEquipmentZ};
-inline constexpr float kGrillSlotsX[] = {-245, -150, -55};
-inline constexpr float kGrillSausageY = -103;
-inline constexpr float kGrillMeatY = -148;
-inline constexpr Vec3 kPanLeft{55, -125, kEquipmentZ};
-inline constexpr Vec3 kPanRight{150, -125, kEquipmentZ};
-inline constexpr float kPanScale = 0.85f;
+// Everything on the grill lies on its hot plate (x -285..-15, y -147..-79;
+// the knob panel is below it): three places 90 apart for the 90-unit-long
+// sausages and steaks, sausages in the upper row, the meat below.
+inline constexpr float kGrillSlotsX[] = {-240, -150, -60};
+inline constexpr float kGrillSausageY = -92;
+inline constexpr float kGrillMeatY = -126;
+// The pans at their full size, so an onion ring (70 across) lies inside the
+// rim; an onion lies in the middle of the pan's bowl, left of the picture's
+// middle (the handle is on the right).
+inline constexpr Vec3 kPanLeft{48, -125, kEquipmentZ};
+inline constexpr Vec3 kPanRight{155, -125, kEquipmentZ};
+inline constexpr float kPanScale = 1.0f;
+inline constexpr Vec3 kPanBowl{-13, -2, 0};
 inline constexpr Vec3 kFryer{290, -122, kEquipmentZ};
 inline constexpr Vec3 kTrash{425, -118, kEquipmentZ};
 inline constexpr float kTrashScale = 0.75f;

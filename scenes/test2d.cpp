@@ -73,10 +73,39 @@ GameObject* Tray(World& world, const char* tag, const std::string& art, Vec3 pos
     return tray;
 }
 
-kitchen::TrayDef WithItem(kitchen::TrayDef def, engine::TemplateRef item) {
-    def.item = std::move(item);
-    return def;
+
+}  // namespace
+
+kitchen::TrayDef StandTrayDef(std::string_view tag) {
+    auto with = [](kitchen::TrayDef def, engine::TemplateRef item) {
+        def.item = std::move(item);
+        return def;
+    };
+    auto grilled = [&with](kitchen::TrayDef def, kitchen::Grilled kind) {
+        return with(std::move(def), kitchen::GrilledTemplate(kind, Ingredient()));
+    };
+    if (tag == "RollsCollection")
+        return with(kitchen::RollsTray(), kitchen::HotDogRollTemplate(Servable(DreamType::HotDogRoll)));
+    if (tag == "ButtonsCollection")
+        return with(kitchen::BunsTray(), kitchen::BurgerBunTemplate(Servable(DreamType::HotDogButton)));
+    if (tag == "DisheCollection")
+        return with(kitchen::PlatesTray(), kitchen::PlateTemplate(Servable(DreamType::DisheFish, true)));
+    if (tag == "SausagesCollection") return grilled(kitchen::SausagesTray(), kitchen::Grilled::Sausage);
+    if (tag == "MeatsCollection") return grilled(kitchen::PattiesTray(), kitchen::Grilled::Patty);
+    if (tag == "FishCollection") return grilled(kitchen::FishTray(), kitchen::Grilled::Fish);
+    if (tag == "SteakCollection") return grilled(kitchen::SteakTray(), kitchen::Grilled::Steak);
+    if (tag == "MushroomsCollection") return grilled(kitchen::MushroomsTray(), kitchen::Grilled::Mushroom);
+    if (tag == "OnionsCollection") return grilled(kitchen::OnionsTray(), kitchen::Grilled::Onion);
+    if (tag == "Salads") return with(kitchen::SaladsTray(), kitchen::SaladTemplate(Ingredient()));
+    return {};
 }
+
+engine::TemplateRef StandFriesTemplate() {
+    return prefabs_tools::FrenchFriesTemplate(
+        [](GameObject& root) { root.AddComponent<FindPeopleDream>()->dreamType = DreamType::FrenchFries; });
+}
+
+namespace {
 
 // Paints the sky behind the backdrop in the location's own top colour, so a
 // screen taller than the picture still looks like the place.
@@ -170,17 +199,17 @@ void BuildStand(World& world) {
     GameObject* location = Picture(world, nullptr, "Location", "locations/desert.svg", layout::kBackdrop,
                                    layout::kBackdropScale);
     location->tag = "Location";
+    GameObject* counter = Picture(world, nullptr, "Counter", "kitchen/counter.svg", layout::kCounter);
     for (float side : {-1.0f, 1.0f}) {
         GameObject* wing = Picture(world, location, side < 0 ? "LocationLeft" : "LocationRight", "locations/desert.svg",
                                    {side * layout::kBackdropWingX, 0, layout::kBackdropWingDZ});
         wing->localScale = {-1, 1, 1};
         wing->AddComponent<SameLook>();
-        GameObject* counter = Picture(world, nullptr, side < 0 ? "CounterLeft" : "CounterRight",
-                                      "kitchen/counter_wing.svg",
-                                      {side * layout::kCounterWing.x, layout::kCounterWing.y, layout::kCounterWing.z});
-        counter->localScale = {side, 1, 1};
+        // Children of the counter, so they go wherever it goes (the shop slides it).
+        GameObject* part = Picture(world, counter, side < 0 ? "CounterLeft" : "CounterRight", "kitchen/counter_wing.svg",
+                                    {side * layout::kCounterWing.x, 0, layout::kCounterWing.z - layout::kCounter.z});
+        part->localScale = {side, 1, 1};
     }
-    Picture(world, nullptr, "Counter", "kitchen/counter.svg", layout::kCounter);
     Picture(world, nullptr, "Grill", "kitchen/grill.svg", layout::kGrill);
 
     // The board hangs from the top edge of the screen: its picture sits below its own origin.
@@ -204,10 +233,9 @@ void BuildTrays(World& world) {
     const float z = layout::kSlotZ, front = layout::kFrontRowY;
     const float* gx = layout::kGrillSlotsX;
     const float sy = layout::kGrillSausageY, my = layout::kGrillMeatY;
-    const auto rolls = WithItem(kitchen::RollsTray(), kitchen::HotDogRollTemplate(Servable(DreamType::HotDogRoll)));
-    const auto buns = WithItem(kitchen::BunsTray(), kitchen::BurgerBunTemplate(Servable(DreamType::HotDogButton)));
-    const auto plates =
-        WithItem(kitchen::PlatesTray(), kitchen::PlateTemplate(Servable(DreamType::DisheFish, true)));
+    const auto rolls = StandTrayDef("RollsCollection");
+    const auto buns = StandTrayDef("ButtonsCollection");
+    const auto plates = StandTrayDef("DisheCollection");
     Tray(world, "RollsCollection", "kitchen/tray_rolls.svg", layout::kRollsTray,
          {{layout::kRollSlotsX[0], front, z}, {layout::kRollSlotsX[1], front, z}, {layout::kRollSlotsX[2], front, z}},
          &rolls);
@@ -218,29 +246,28 @@ void BuildTrays(World& world) {
          {{layout::kPlateSlotsX[0], front, z}, {layout::kPlateSlotsX[1], front, z}, {layout::kPlateSlotsX[2], front, z}},
          &plates);
 
-    auto grilled = [](kitchen::TrayDef def, kitchen::Grilled kind) {
-        return WithItem(std::move(def), kitchen::GrilledTemplate(kind, Ingredient()));
-    };
-    const auto sausages = grilled(kitchen::SausagesTray(), kitchen::Grilled::Sausage);
+    const auto sausages = StandTrayDef("SausagesCollection");
     Tray(world, "SausagesCollection", "kitchen/tray_sausages.svg", layout::kSausagesTray,
          {{gx[0], sy, z}, {gx[1], sy, z}, {gx[2], sy, z}}, &sausages);
-    const std::tuple<const char*, const char*, kitchen::TrayDef> meats[] = {
-        {"MeatsCollection", "kitchen/tray_patties.svg", grilled(kitchen::PattiesTray(), kitchen::Grilled::Patty)},
-        {"FishCollection", "kitchen/tray_fish.svg", grilled(kitchen::FishTray(), kitchen::Grilled::Fish)},
-        {"SteakCollection", "kitchen/tray_steak.svg", grilled(kitchen::SteakTray(), kitchen::Grilled::Steak)},
-        {"MushroomsCollection", "kitchen/tray_mushrooms.svg",
-         grilled(kitchen::MushroomsTray(), kitchen::Grilled::Mushroom)}};
-    for (const auto& [tag, art, def] : meats)
+    const std::tuple<const char*, const char*> meats[] = {{"MeatsCollection", "kitchen/tray_patties.svg"},
+                                                          {"FishCollection", "kitchen/tray_fish.svg"},
+                                                          {"SteakCollection", "kitchen/tray_steak.svg"},
+                                                          {"MushroomsCollection", "kitchen/tray_mushrooms.svg"}};
+    for (const auto& [tag, art] : meats) {
+        const auto def = StandTrayDef(tag);
         Tray(world, tag, art, layout::kMeatTray, {{gx[0], my, z}, {gx[1], my, z}, {gx[2], my, z}}, &def);
+    }
 
-    const auto salads = WithItem(kitchen::SaladsTray(), kitchen::SaladTemplate(Ingredient()));
+    const auto salads = StandTrayDef("Salads");
     Tray(world, "Salads", "kitchen/tray_salad.svg", layout::kSaladTray,
          {{layout::kSaladTray.x - layout::kSaladSlotDX, layout::kTrayRowY + layout::kSaladSlotRise, z},
           {layout::kSaladTray.x + layout::kSaladSlotDX, layout::kTrayRowY + layout::kSaladSlotRise, z}},
          &salads);
-    const auto onions = grilled(kitchen::OnionsTray(), kitchen::Grilled::Onion);
+    const auto onions = StandTrayDef("OnionsCollection");
     Tray(world, "OnionsCollection", "kitchen/tray_onions.svg", layout::kOnionsTray,
-         {{layout::kPanLeft.x, layout::kPanLeft.y, z}, {layout::kPanRight.x, layout::kPanRight.y, z}}, &onions);
+         {{layout::kPanLeft.x + layout::kPanBowl.x, layout::kPanLeft.y + layout::kPanBowl.y, z},
+          {layout::kPanRight.x + layout::kPanBowl.x, layout::kPanRight.y + layout::kPanBowl.y, z}},
+         &onions);
     // No level offers eggs; the tag stays so the set-up table is complete.
     Tagged(world, nullptr, "EggCollection", "EggCollection", {0, 0, layout::kEquipmentZ});
 
@@ -282,9 +309,7 @@ void BuildDrinks(World& world) {
 void BuildTools(World& world) {
     const Vec3 fries[] = {{layout::kFriesSlotsX[0], layout::kFrontRowY, layout::kSlotZ},
                           {layout::kFriesSlotsX[1], layout::kFrontRowY, layout::kSlotZ}};
-    prefabs_tools::MakeFryer(world, layout::kFryer, fries, prefabs_tools::FrenchFriesTemplate([](GameObject& root) {
-        root.AddComponent<FindPeopleDream>()->dreamType = DreamType::FrenchFries;
-    }));
+    prefabs_tools::MakeFryer(world, layout::kFryer, fries, StandFriesTemplate());
 
     FloatingTextDef charge;
     charge.style.pixelHeight = layout::kChargeGlyphHeight;
@@ -330,8 +355,10 @@ void BuildTest2d(World& world) {
     BuildTools(world);
     BuildSound(world);
     BuildCustomers(world);
-    BuildDay(world);
+    // The tutorial steps before the clock in every frame, so a step the
+    // clock's start sets is shown in the frame after, as every other step is.
     BuildTutorial(world);
+    BuildDay(world);
     Picture(world, nullptr, "DragShadow", "kitchen/drag_shadow.svg", {0, 0, layout::kCameraZ})
         ->AddComponent<DragShadow>();
     world.CreateObject("LoadLevel")->AddComponent<LoadLevel>();

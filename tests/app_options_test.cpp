@@ -157,3 +157,14 @@ TEST(AppOptions, AReplayThatIsMissingOrForAnotherLevelIsRefusedBeforeAnythingSta
     EXPECT_EQ(app::RunMain({"--headless", "--screenshot", "/nonexistent-folder/x.png"}, out2, err2), app::kExitFailed);
     EXPECT_NE(err2.str().find("does not exist"), std::string::npos) << err2.str();
 }
+
+TEST(AppOptions, ARefusedArgumentIsQuotedShortWithItsLength) {
+    const std::string huge(100000, 'L');
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--" + huge.substr(2)}, {"--level", huge}, {"--screenshot", huge}, {huge}}) {
+        const app::ParseResult r = app::ParseOptions(args);
+        ASSERT_FALSE(r.ok);
+        EXPECT_LT(r.error.size(), 250u) << r.error.substr(0, 300);
+        EXPECT_NE(r.error.find("(100000 bytes)"), std::string::npos) << r.error.substr(0, 300);
+    }
+}

@@ -241,6 +241,31 @@ TEST(CustomersScene, TheLikeCounterSitsOnItsOwnPlateOnEveryIsland) {
         EXPECT_TRUE(onPlate(label->RegList.front()->position(), 10)) << "the first digit";
         EXPECT_TRUE(onPlate(label->RegList[1]->position(), 10)) << "room for a second digit";
         EXPECT_TRUE(onPlate(heart->position(), PictureSize("ui/glyph_like.svg").x / 2)) << "the heart";
+        // Three digits, as drawn, stay clear of the heart and on the plate.
+        label->SetNewStr("123");
+        game.Frames(1);
+        engine::DrawList list;
+        engine::BuildDrawList(w, list);
+        float heartLeft = 1e9f, digitsRight = -1e9f, digitsLeft = 1e9f;
+        int digits = 0;
+        for (const engine::DrawCommand& cmd : list.commands) {
+            float x0 = 1e9f, x1 = -1e9f;
+            for (std::uint32_t i = 0; i < cmd.vertexCount; ++i) {
+                x0 = std::min(x0, list.vertices[cmd.firstVertex + i].position.x);
+                x1 = std::max(x1, list.vertices[cmd.firstVertex + i].position.x);
+            }
+            if (cmd.objectName == "menuLike") heartLeft = x0;
+            const bool slot = cmd.objectName.substr(0, 3) == "Reg" && cmd.texture &&
+                              cmd.texture->source.find("::32:") == std::string::npos;  // not a blank
+            if (slot && std::abs(x0 - c.x) < 100) {
+                ++digits;
+                digitsRight = std::max(digitsRight, x1);
+                digitsLeft = std::min(digitsLeft, x0);
+            }
+        }
+        EXPECT_EQ(digits, 3);
+        EXPECT_LE(digitsRight, heartLeft) << "the third digit runs into the heart";
+        EXPECT_GE(digitsLeft, c.x - size.x / 2) << "the first digit is off the plate";
         EXPECT_GT(c.z, likes->position().z) << "behind the number";
         EXPECT_GT(c.z, heart->position().z) << "behind the heart";
     }

@@ -16,7 +16,10 @@
 #include "kitchen/point_info.h"
 #include "kitchen/prefabs_food.h"
 #include "levelflow/game_menu.h"
+#include "levelflow/results.h"
+#include "presentation/font_my.h"
 #include "levelflow/watch.h"
+#include "menus/start_menu.h"
 #include "platform/null/null_platform.h"
 #include "progress/account_controller.h"
 #include "progress/parser.h"
@@ -76,7 +79,11 @@ TEST(DayFlow, TheStartCardShowsTheLevelUntilTheClockStartsTheDay) {
     Day day(2);
     ASSERT_NE(day.Menu(), nullptr);
     EXPECT_TRUE(day.Menu()->isShowStartInfo);
-    EXPECT_NE(day.world.FindByName("StartLevel"), nullptr);
+    engine::GameObject* card = day.world.FindByName("StartLevel");
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->FindChild("Gold")->GetComponent<FontMy>()->Str,
+              "Gold: " + std::to_string(GameSattings::LevelData().LevelSalesGoal()) + "$")
+        << "the goal with the money glyph, as on the takings board";
     EXPECT_FALSE(day.Drawn(Action::Pause)) << "no in-play button over the start card";
     day.Start();
     EXPECT_FALSE(day.Menu()->isShowStartInfo);
@@ -210,6 +217,33 @@ TEST(DayFlow, TheDayEndsWonAtTheGoalAndLostBelowIt) {
     }
 }
 
+// The day-end boards show the money: the lost day's the takings against the
+// goal and how far short, the won day's the takings beside the likes.
+TEST(DayFlow, TheDayEndBoardsShowTheTakings) {
+    {
+        Day day(1);
+        day.Start();
+        const int goal = GameSattings::LevelData().LevelSalesGoal();
+        day.EndDay(goal - 55);
+        engine::GameObject* board = day.world.FindByName("GameOver");
+        ASSERT_NE(board, nullptr);
+        auto* money = board->GetComponent<DayTakings>();
+        ASSERT_NE(money, nullptr);
+        EXPECT_EQ(money->Takings->Str, std::to_string(goal - 55) + "$");
+        EXPECT_EQ(money->Goal->Str, std::to_string(goal) + "$");
+        EXPECT_EQ(money->Short->Str, "55$ short");
+    }
+    Day day(1);
+    day.Start();
+    const int goal = GameSattings::LevelData().LevelSalesGoal();
+    day.EndDay(goal + 64);
+    ASSERT_TRUE(day.Menu()->StarsObj);
+    auto* money = day.Menu()->StarsObj->GetComponent<DayTakings>();
+    ASSERT_NE(money, nullptr);
+    EXPECT_EQ(money->Takings->Str, std::to_string(goal + 64) + "$");
+    EXPECT_FALSE(money->Goal) << "a won day shows no goal to fall short of";
+}
+
 TEST(DayFlow, AWonDayIsSavedAndALostDayIsNot) {
     {
         Day day(1);
@@ -272,11 +306,17 @@ TEST(DayFlow, MenuGoesToTheMapWhereAnOpenLevelStartsTheGame) {
     day.Frames(2);
     EXPECT_EQ(day.world.ActiveScene(), "menu");
     EXPECT_EQ(day.world.clock().timeScale, 1);
-    EXPECT_EQ(day.world.FindByName("Level2"), nullptr) << "locked levels have no button";
+    day.Seconds(0.6f);  // the level's island opens its grid; the buttons glide into place
+    engine::GameObject* two = day.world.FindByName("Level2");
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(two->GetComponentInChildren<GUIBtn>(), nullptr) << "a locked level has no button";
     engine::GameObject* one = day.world.FindByName("Level1");
     ASSERT_NE(one, nullptr);
-    day.Tap(*one);
-    day.Frames(2);
+    const engine::Vec3 at = MenuScreenCamera(day.world)->WorldToScreenPoint(one->position());
+    day.Pointer(engine::PointerEvent::Kind::Down, {at.x, at.y});
+    day.Frames(1);
+    day.Pointer(engine::PointerEvent::Kind::Up, {at.x, at.y});
+    day.Frames(3);
     EXPECT_EQ(day.world.ActiveScene(), "test2d");
     EXPECT_EQ(GameSattings::Level(), 1);
 }
@@ -300,13 +340,14 @@ TEST(DayFlow, BadRequestsAreRefusedWithALogLineAndTheMenuStaysUsable) {
         day.Start();
         day.EndDay(GameSattings::LevelData().LevelSalesGoal());
         EXPECT_TRUE(day.PressButton(Action::Next));
-        EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "no level after 51"));
         EXPECT_EQ(GameSattings::Level(), 51);
-        EXPECT_EQ(day.Menu()->_loadLevel, Levels::none);
-        EXPECT_TRUE(day.Drawn(Action::Retry));
-        ASSERT_TRUE(day.PressButton(Action::Retry));
+        EXPECT_EQ(GameSattings::MenuState, MenuState::LevelMenu);
         day.Frames(2);
-        EXPECT_EQ(day.world.ActiveScene(), "test2d");
+        EXPECT_EQ(day.world.ActiveScene(), "menu");
+        EXPECT_NE(day.world.FindByName("AllLevelsDone"), nullptr) << "the map says every level is done";
+        day.world.Broadcast("OnBack");  // Esc closes the message, as its button does
+        day.Frames(1);
+        EXPECT_EQ(day.world.FindByName("AllLevelsDone"), nullptr);
     }
     {
         SCOPED_TRACE("a scene that does not exist");
@@ -456,8 +497,8 @@ TEST(DayFlow, InPlayAndMenuButtonsFollowTheScreen) {
     GameMenu menu;
     menu.ShopPrefub = menu.ShopZiro = engine::MakeTemplate("Shop", nullptr);
     Services().OpenShopWindow = [] {};
-    for (const Case c : {Case{1920, 1080, 200, 100, {0, 0, 200, 200}, {1720, 200, 200, 200}, {800, 910, 1020}, 540},
-                         Case{1080, 2340, 90, 156, {0, 0, 90, 90}, {990, 90, 90, 90}, {296, 462, 628}, 1170}}) {
+    for (const Case c : {Case{1920, 1080, 200, 100, {0, 0, 200, 200}, {1520, 0, 200, 200}, {800, 910, 1020}, 540},
+                         Case{1080, 2340, 90, 156, {0, 0, 90, 90}, {900, 0, 90, 90}, {296, 462, 628}, 1170}}) {
         SCOPED_TRACE(c.width);
         GameMenu::sizeButtonGame = c.game;
         GameMenu::sizeButtonPause = c.pause;

@@ -229,3 +229,66 @@ TEST(KitchenScene, APlateIsNotLeftLitAfterASauceBottleIsLetGoOverIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The drawn rectangle of every picture near `o`'s place (its own picture and
+// those of its parts), in world units.
+engine::Rect DrawnAround(const engine::World& w, const engine::GameObject& o) {
+    engine::DrawList list;
+    engine::BuildDrawList(const_cast<engine::World&>(w), list);
+    const engine::Vec3 at = o.position();
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const engine::DrawCommand& c : list.commands) {
+        float a = 1e9f, b = 1e9f, e = -1e9f, f = -1e9f;
+        for (std::uint32_t i = 0; i < c.vertexCount; ++i) {
+            const engine::Vec2 p = list.vertices[c.firstVertex + i].position;
+            a = std::min(a, p.x), b = std::min(b, p.y), e = std::max(e, p.x), f = std::max(f, p.y);
+        }
+        if (std::abs((a + e) / 2 - at.x) > 2 || std::abs((b + f) / 2 - at.y) > 2 || c.z < at.z - 5 || c.z > at.z + 1)
+            continue;
+        x0 = std::min(x0, a), y0 = std::min(y0, b), x1 = std::max(x1, e), y1 = std::max(y1, f);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace
+
+// Whatever cooks lies on the grill's hot plate (not on its knob panel, not past
+// its edges), and an onion ring lies inside its pan's rim, on every level.
+TEST(KitchenScene, GrilledThingsLieOnTheHotPlateAndOnionsInsideThePans) {
+    const char* trays[] = {"SausagesCollection", "MeatsCollection", "FishCollection", "SteakCollection",
+                           "MushroomsCollection", "OnionsCollection"};
+    int checked = 0;
+    for (int level = 1; level <= 51; ++level) {
+        SceneDriver game(level);
+        for (const char* tag : trays) {
+            engine::GameObject* tray = game.world.FindWithTag(tag);
+            if (!tray) continue;
+            for (int i = 0; i < 3; ++i) game.Tap(*tray);
+        }
+        game.Frames(2);
+        const engine::Vec3 grill = game.world.FindByName("Grill")->position();
+        // The hot plate of the grill's picture, 300 x 120 units round its centre.
+        const engine::Rect plate{grill.x - 135, grill.y - 22, 270, 68};
+        for (engine::GameObject* o : game.world.FindObjectsWithTag("SausagesAndMeat")) {
+            SCOPED_TRACE("level " + std::to_string(level) + ", " + o->name);
+            const engine::Rect r = DrawnAround(game.world, *o);
+            ASSERT_LT(r.x, 1e8f) << "drawn";
+            const bool onion = o->name.find("nion") != std::string::npos;
+            engine::Rect inside = plate;
+            if (onion) {
+                // The pan's rim: 76 x 48 round the bowl's middle.
+                const engine::Vec3 bowl = o->position();
+                inside = {bowl.x - 38 * layout::kPanScale, bowl.y - 24 * layout::kPanScale, 76 * layout::kPanScale,
+                          48 * layout::kPanScale};
+            }
+            EXPECT_GE(r.x, inside.x - 0.5f) << "past the left edge";
+            EXPECT_LE(r.xMax(), inside.xMax() + 0.5f) << "past the right edge";
+            EXPECT_GE(r.y, inside.y - 2) << "over the knob panel / the rim";
+            EXPECT_LE(r.yMax(), inside.yMax() + 0.5f) << "past the top";
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 100);
+}

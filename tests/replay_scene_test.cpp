@@ -14,7 +14,7 @@
 
 namespace {
 
-const char* const kPinnedHash = "bdec9fc18b7cf1a6";
+const char* const kPinnedHash = "b3da603496567dad";
 const std::string kPlateReplay = std::string(SNACK_SOURCE_DIR) + "/tests/data/replay_level41.txt";
 
 Container* FoodIn(engine::GameObject* tray, const char* slot) {

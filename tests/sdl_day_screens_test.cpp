@@ -15,6 +15,7 @@
 #include "engine/world.h"
 #include "levelflow/game_menu.h"
 #include "levelflow/watch.h"
+#include "menus/start_menu.h"
 #include "platform/sdl/sdl_platform.h"
 #include "sdl_headless.h"
 #include "progress/account_controller.h"
@@ -157,24 +158,24 @@ TEST(DayScreens, TheWonDayShowsItsBoardAndStarsWithMenuRetryAndNext) {
     }
 }
 
-TEST(DayScreens, TheLevelMapShowsTheOpenLevelsAsTiles) {
+TEST(DayScreens, TheLevelMapShowsTheOpenLevelsWithTheirLooks) {
     for (const Shape& s : kShapes) {
         SCOPED_TRACE(s.name);
         Screen screen(s.width, s.height, 1);
         screen.EndDay(GameSattings::LevelData().LevelSalesGoal());
         screen.Menu().Press(GameMenu::Action::Menu);
-        screen.Seconds(0.1f);
+        screen.Seconds(0.8f);  // the first island's grid opens and its buttons glide into place
         ASSERT_EQ(screen.world.ActiveScene(), "menu");
         ASSERT_TRUE(screen.Draw(std::string("map_") + s.name));
-        for (const char* name : {"Level1", "Level2"}) {
+        for (const char* name : {"Level1", "Level2", "Level3"}) {
             engine::GameObject* tile = screen.world.FindByName(name);
             ASSERT_NE(tile, nullptr) << name;
-            // The tile's cream face, left of its number and above its stars.
-            const engine::Vec3 p = screen.world.mainCamera()->WorldToScreenPoint(tile->position() + engine::Vec3{-18, -3, 0});
+            // The tile's face, left of its number: cream when open, grey when locked.
+            const engine::Vec3 p = MenuScreenCamera(screen.world)->WorldToScreenPoint(tile->TransformPoint({-30, 0, 0}));
             const Rgb seen = screen.At(p.x, static_cast<float>(screen.h) - p.y);
-            EXPECT_TRUE(Near(seen, {0xff, 0xf6, 0xe0}, 16)) << name << " (" << seen.r << "," << seen.g << "," << seen.b << ")";
+            const Rgb want = std::string(name) == "Level3" ? Rgb{0xe6, 0xdd, 0xd0} : Rgb{0xff, 0xf6, 0xe0};
+            EXPECT_TRUE(Near(seen, want, 16)) << name << " (" << seen.r << "," << seen.g << "," << seen.b << ")";
         }
-        EXPECT_EQ(screen.world.FindByName("Level3"), nullptr);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 
@@ -459,6 +460,17 @@ TEST(SdlPictureCache, TheNextRunTakesThePictureFromTheCache) {
 // frames drawn with it look exactly like frames drawn whole, a change in the
 // layer makes it again, and one in front of it does not.
 TEST_F(SdlFixture, TheStillBackIsALayerAndFramesLookTheSameWithIt) {
+    // The layer is the whole-frame way (an accelerated renderer's).
+    platform.reset();
+    platform = sdl_backend::SdlPlatform::Create([] {
+        sdl_backend::SdlPlatformConfig c;
+        c.headless = true;
+        c.width = kW;
+        c.height = kH;
+        c.partialRedraw = false;
+        return c;
+    }());
+    ASSERT_TRUE(platform);
     Quad("back", {0, 0, 50}, 300, 160, engine::MakeMaterial("back", nullptr, {0.2f, 0.4f, 0.6f, 1}));
     engine::GameObject* middle = Quad("middle", {-60, 0, 40}, 60, 60, engine::MakeMaterial("middle", nullptr, {1, 1, 0, 0.5f}));
     engine::GameObject* front = Quad("front", {0, 0, 10}, 20, 20, engine::MakeMaterial("front", nullptr, {1, 0, 0, 1}));
@@ -600,4 +612,85 @@ TEST_F(SdlFixture, APictureFarLargerThanTheScreenShowsTheRightPart) {
     std::filesystem::remove_all(dir);
     EXPECT_EQ(At(kW / 2 - 3, kH / 2), green);
     EXPECT_EQ(At(kW / 2 + 3, kH / 2), white);
+}
+
+// Frames redrawn only where they changed look exactly like the same frames
+// drawn whole: pictures copied at their size, turned, scaled and see-through
+// ones, a clipped one, one that comes into the middle of the list and one that
+// goes; a frame that changes most of the screen is drawn whole.
+TEST_F(SdlFixture, APartlyRedrawnFrameIsTheWholeFrameToThePixel) {
+    ASSERT_TRUE(platform->partialRedraw());
+    Quad("sky", {0, 0, 90}, kW, kH, engine::MakeMaterial("sky", nullptr, {0.5f, 0.7f, 0.9f, 1}));
+    const engine::Texture* grill = engine::Assets::SvgTexture("kitchen/grill.svg");
+    const engine::Texture* coin = engine::Assets::SvgTexture("kitchen/coin.svg");
+    const engine::Texture* cloud = engine::Assets::SvgTexture("locations/cloud.svg");
+    const engine::Texture* plate = engine::Assets::SvgTexture("kitchen/plate.svg");
+    Quad("grill", {0, -20, 80}, 150, 60, engine::MakeMaterial("grill", grill));
+    engine::GameObject* cloudObj = Quad("cloud", {-100, 50, 70}, 75, 32, engine::MakeMaterial("cloud", cloud));
+    engine::GameObject* turned = Quad("turned", {60, 30, 60}, 40, 20, engine::MakeMaterial("turned", plate));
+    engine::GameObject* scaled = Quad("scaled", {-40, -40, 50}, 37, 41, engine::MakeMaterial("scaled", coin));
+    engine::GameObject* veil = Quad("veil", {20, 0, 40}, 50, 50, engine::MakeMaterial("veil", nullptr, {1, 0, 0, 0.4f}));
+    engine::GameObject* coinObj = Quad("coin", {100, -50, 30}, 32, 32, engine::MakeMaterial("coin", coin));
+    engine::GameObject* window = world.CreateObject("scroll window");
+    window->localPosition = {-110, -50, 20};
+    window->AddComponent<engine::ClipArea>()->size = {40, 30};
+    engine::GameObject* inside = Quad("inside", {0, 0, 20}, 32, 32, engine::MakeMaterial("inside", coin));
+    inside->SetParent(window, false);
+    inside->localPosition = {0, 0, 0};
+    engine::GameObject* added = nullptr;
+
+    // A twin backend drawing every frame whole is shown the same frames: it
+    // makes the same pictures at the same sizes.
+    auto twin = sdl_backend::SdlPlatform::Create([] {
+        sdl_backend::SdlPlatformConfig c;
+        c.headless = true;
+        c.width = kW;
+        c.height = kH;
+        c.partialRedraw = false;
+        return c;
+    }());
+    ASSERT_TRUE(twin);
+    ASSERT_FALSE(twin->partialRedraw());
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool partly;  // expected to redraw less than the whole screen
+    };
+    const Step steps[] = {
+        {"the first frame", [] {}, false},
+        {"a picture moves by a pixel", [&] { coinObj->localPosition.x += 1; }, true},
+        {"a cloud drifts over the grill", [&] { cloudObj->localPosition.x += 4; }, true},
+        {"a picture turns", [&] { turned->localRotation = engine::Quat::Euler(0, 0, 20); }, true},
+        {"a picture drawn larger than it was made grows", [&] { scaled->localScale = {1.2f, 1.1f, 1}; }, true},
+        {"and a little more, drawn scaled from the same picture", [&] { scaled->localScale = {1.25f, 1.15f, 1}; }, true},
+        {"a fill moves over part of the scaled picture", [&] { veil->localPosition = {-30, -30, 40}; }, true},
+        {"and over part of the turned one", [&] { veil->localPosition = {45, 30, 40}; }, true},
+        {"a see-through fill slides over pictures", [&] { veil->localPosition.x -= 7; }, true},
+        {"a clipped picture scrolls inside its area", [&] { inside->localPosition.x += 9; }, true},
+        {"a picture comes into the middle of the list",
+         [&] { added = Quad("added", {-20, 10, 55}, 32, 32, engine::MakeMaterial("added", coin)); }, true},
+        {"a picture reaches past the edge", [&] { coinObj->localPosition = {static_cast<float>(kW) / 2 - 5, 0, 30}; }, true},
+        {"a picture goes away", [&] { world.Destroy(added); }, true},
+        {"nothing changes", [] {}, true},
+        {"a veil of one colour is stretched over a third of the screen",
+         [&] { Quad("dim", {-90, 0, 35}, 110, kH, engine::MakeMaterial("dim", engine::Assets::SvgTexture("ui/backdrop.svg"))); }, true},
+        {"something moves under part of it", [&] { coinObj->localPosition = {-60, -60, 30}; }, true},
+        {"most of the screen changes", [&] { Quad("cover", {0, 0, 5}, kW, kH - 20, engine::MakeMaterial("cover", nullptr, {0, 1, 0, 0.5f})); }, false},
+        {"and a little of it again", [&] { veil->localPosition.y += 3; }, true},
+    };
+    std::vector<std::uint8_t> shown, whole;
+    for (const Step& s : steps) {
+        s.change();
+        world.Step(1.0f / 60);
+        engine::BuildDrawList(world, list);
+        platform->Present(list);
+        int w = 0, h = 0;
+        ASSERT_TRUE(platform->ReadShown(shown, w, h)) << s.what;
+        twin->Present(list);
+        ASSERT_TRUE(twin->ReadShown(whole, w, h)) << s.what;
+        EXPECT_TRUE(shown == whole) << s.what;
+        const std::uint64_t all = static_cast<std::uint64_t>(kW) * kH;
+        if (s.partly) EXPECT_LT(platform->pixelsRedrawn(), all / 2) << s.what;
+        else EXPECT_EQ(platform->pixelsRedrawn(), all) << s.what;
+    }
 }

@@ -187,9 +187,14 @@ TEST(TutorialScreens, MoneyLeftLyingOnABusyCounterShowsItsArrowAndTheReminder) {
         SCOPED_TRACE(shots.shape);
         engine::World& w = shots.game.world;
         w.FindWithTag("GeneratePeople")->GetComponent<GeneratePeople>()->OnStop();
+        // Where paying customers leave it: at the first and the last stop point.
+        const std::vector<GameObject*> stops = w.FindObjectsWithTag("PointStop");
+        ASSERT_GE(stops.size(), 2u);
         std::vector<GameObject*> money;
-        for (float x : {-390.0f, 280.0f}) {
-            money.push_back(w.Instantiate(scenes::MoneyTemplate(), {x, -22, 9.9f}));
+        for (GameObject* stop : {stops.front(), stops.back()}) {
+            const GameObject* spot = stop->FindChild("MoneyPoint");
+            const Vec3 at = (spot ? spot : stop)->position();
+            money.push_back(w.Instantiate(scenes::MoneyTemplate(), {at.x, at.y, 9.9f}));
             money.back()->GetComponent<MoneyGenerator>()->SetTextInfo(12);
         }
         ASSERT_TRUE(shots.Until([&] { return !money[0]->children().empty(); }, 21));

@@ -105,6 +105,8 @@ TEST(Tutorial, LevelOneWalksThroughOneHotDogStepByStepWithTheTraysLockedUntilThe
     // The clock starts the day: the rolls tray opens and is pointed at.
     auto* watch = w.FindWithTag("Watch")->GetComponent<Watch>();
     ASSERT_TRUE(t.Until([&] { return watch->LockOnStartGame; }, 4));
+    EXPECT_EQ(t.training->CurrentSatet, ShowType::HotDogButton);
+    EXPECT_EQ(t.Hint(), "") << "a step is shown by the tutorial's next frame, not by the event";
     t.game.Frames(1);
     EXPECT_EQ(t.Hint(), "Click on the roll");
     ExpectArrowAt(t.ArrowShown(), t.training->HotDogButtonPointArrow.get(), 90);
@@ -142,6 +144,7 @@ TEST(Tutorial, LevelOneWalksThroughOneHotDogStepByStepWithTheTraysLockedUntilThe
 
     // Ready (state 2): drag it into the roll, an arrow sliding along x points at it.
     ASSERT_TRUE(t.Until([&] { return cook->currentState == 2; }, 5));
+    EXPECT_EQ(t.Hint(), "Wait") << "shown in the frame after the grill's change";
     t.game.Frames(1);
     EXPECT_EQ(t.Hint(), "Drag on the sausage roll");
     ExpectArrowAt(t.ArrowShown(), t.training->SausagePointArrow.get(), 0);

@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   xvfb xauth time
+  clang libclang-rt-14-dev llvm
 )
 
 missing=()

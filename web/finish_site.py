@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Finishes the page's folder after each link of the browser build:
 
-    finish_site.py SITE WEB_SOURCES ASSETS PRISTINE_HTML
+    finish_site.py SITE WEB_SOURCES ASSETS PRISTINE_HTML [--no-compress]
 
 - draws the home-screen icons (192 and 512 px) from the game's own art;
 - copies the web app manifest;
@@ -9,7 +9,8 @@
   page (which asks for each file with its hash on the address) and into the
   service worker (which caches that build and nothing else);
 - writes .gz and .br copies of the files a browser downloads, for servers that
-  send them as they are (tools/serve-web.sh does).
+  send them as they are (tools/serve-web.sh does); --no-compress removes
+  them instead (a quick build for tests: a stale copy must never be served).
 Needs Debian's librsvg2-bin (rsvg-convert); brotli when present."""
 
 import gzip
@@ -68,6 +69,7 @@ def digest(path):
 
 def main():
     site, web, assets, pristine = sys.argv[1:5]
+    compress = "--no-compress" not in sys.argv[5:]
     page_path = os.path.join(site, PAGE)
     html = open(page_path, encoding="utf-8").read()
     if "__SNACK_BUILD__" in html:
@@ -100,6 +102,13 @@ def main():
     with open(os.path.join(site, "snackstand-sw.js"), "w", encoding="utf-8") as f:
         f.write(sw)
 
+    if not compress:
+        for name in COMPRESSED:
+            for suffix in (".gz", ".br"):
+                if os.path.exists(os.path.join(site, name + suffix)):
+                    os.remove(os.path.join(site, name + suffix))
+        say(f"build {whole}, not compressed")
+        return
     brotli = shutil.which("brotli")
     if not brotli:
         say("no brotli here (tools/install-web-deps.sh installs it): .gz copies only")

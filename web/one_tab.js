@@ -148,12 +148,26 @@ var snackTabs = (function () {
     if (playHere) return take();
     if (locks) {
       locks.request(lockName, { ifAvailable: true }, function (lock) {
-        if (!lock) {
+        if (lock) return hold();
+        // Held: by a tab that plays (it answers), or by a page on its way out
+        // (this very tab reloading) or one that hangs, which do not: then
+        // this tab waits for the lock as "Play here" does.
+        if (!channel) {
           say('waiting');
           showCard();
           return undefined;
         }
-        return hold();
+        answered = false;
+        channel.postMessage({ type: 'who', from: me });
+        setTimeout(function () {
+          if (answered) {
+            say('waiting');
+            showCard();
+          } else {
+            take();
+          }
+        }, 500);
+        return undefined;
       }).catch(lost);
     } else if (channel) {
       channel.postMessage({ type: 'who', from: me });

@@ -14,6 +14,9 @@ namespace {
 constexpr char kMagic[8] = {'S', 'N', 'K', 'P', 'I', 'C', '1', '\n'};
 constexpr std::size_t kHeader = 8 + 8 + 4 + 4 + 4 + 4 + 8;
 constexpr int kMaxSide = 8192;
+constexpr char kGlyphMagic[8] = {'S', 'N', 'K', 'G', 'L', 'Y', '1', '\n'};
+constexpr std::size_t kGlyphHeader = 8 + 8 + 4 + 4;
+constexpr std::uint32_t kMaxGlyphs = 1u << 16;
 
 void Put32(std::string& out, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
@@ -115,6 +118,70 @@ bool PictureCache::Store(std::uint64_t contentHash, const CachedPicture& p) {
     if (!warned_) {
         warned_ = true;
         engine::Log::Warning("Pictures are not kept for the next start: " + why);
+    }
+    return false;
+}
+
+std::string PictureCache::GlyphPathFor(std::uint64_t fontHash, int pixelHeight) const {
+    char name[64];
+    std::snprintf(name, sizeof name, "%016llx-%d.glyphs", static_cast<unsigned long long>(fontHash), pixelHeight);
+    return folder_ + "/" + name;
+}
+
+bool PictureCache::LoadGlyphWidths(std::uint64_t fontHash, int pixelHeight, std::vector<GlyphWidth>& out) const {
+    out.clear();
+    if (!enabled() || pixelHeight <= 0 || pixelHeight > kMaxSide) return false;
+    const std::string path = GlyphPathFor(fontHash, pixelHeight);
+    engine::ReadResult r = engine::Storage::ReadFile(path, kGlyphHeader + kMaxGlyphs * 8 + 8);
+    if (r.status == engine::ReadStatus::Missing) return false;
+    auto reject = [&](const char* why) {
+        ++rejected_;
+        engine::Log::Info("Glyph cache file " + path + " " + why + "; the glyphs are measured again");
+        return false;
+    };
+    if (!r.ok()) return reject("can't be read");
+    const std::string& d = r.data;
+    if (d.size() < kGlyphHeader + 8 || std::memcmp(d.data(), kGlyphMagic, sizeof kGlyphMagic) != 0)
+        return reject("is not a glyph cache file");
+    if (Get(d, 8, 8) != fontHash || Get(d, 16, 4) != static_cast<std::uint32_t>(pixelHeight))
+        return reject("belongs to another font or size");
+    const std::uint64_t count = Get(d, 20, 4);
+    if (count > kMaxGlyphs || d.size() != kGlyphHeader + count * 8 + 8) return reject("has the wrong size");
+    const auto* entries = reinterpret_cast<const std::uint8_t*>(d.data() + kGlyphHeader);
+    if (Get(d, kGlyphHeader + count * 8, 8) != Hash(entries, count * 8)) return reject("is damaged");
+    out.reserve(count);
+    for (std::uint64_t i = 0; i < count; ++i) {
+        GlyphWidth g;
+        g.codepoint = static_cast<std::uint32_t>(Get(d, kGlyphHeader + i * 8, 4));
+        g.width = static_cast<std::int32_t>(static_cast<std::uint32_t>(Get(d, kGlyphHeader + i * 8 + 4, 4)));
+        if (g.codepoint > 0x10ffff || g.width <= 0 || g.width > kMaxSide) {
+            out.clear();
+            return reject("holds a glyph out of range");
+        }
+        out.push_back(g);
+    }
+    ++hits_;
+    return true;
+}
+
+bool PictureCache::StoreGlyphWidths(std::uint64_t fontHash, int pixelHeight, const std::vector<GlyphWidth>& widths) {
+    if (!enabled() || pixelHeight <= 0 || pixelHeight > kMaxSide || widths.size() > kMaxGlyphs) return false;
+    std::string data;
+    data.reserve(kGlyphHeader + widths.size() * 8 + 8);
+    data.append(kGlyphMagic, sizeof kGlyphMagic);
+    Put64(data, fontHash);
+    Put32(data, static_cast<std::uint32_t>(pixelHeight));
+    Put32(data, static_cast<std::uint32_t>(widths.size()));
+    for (const GlyphWidth& g : widths) {
+        Put32(data, g.codepoint);
+        Put32(data, static_cast<std::uint32_t>(g.width));
+    }
+    Put64(data, Hash(reinterpret_cast<const std::uint8_t*>(data.data() + kGlyphHeader), widths.size() * 8));
+    std::string why;
+    if (engine::Storage::ReplaceFile(GlyphPathFor(fontHash, pixelHeight), data, &why)) return true;
+    if (!warned_) {
+        warned_ = true;
+        engine::Log::Warning("Glyph sizes are not kept for the next start: " + why);
     }
     return false;
 }

@@ -46,6 +46,20 @@ public:
     // Stores a picture; false (logged once) when the folder can't be written.
     bool Store(std::uint64_t contentHash, const CachedPicture& picture);
 
+    // Glyph widths of one font (by its content hash) at one pixel height, kept
+    // beside the pictures so a start measures no glyph it measured before.
+    // File "<font hash>-<pixel height>.glyphs": "SNKGLY1\n", the font's hash
+    // (8 bytes), the pixel height and the number of glyphs (4 bytes each), then
+    // per glyph its code point and width (4 bytes each), then the checksum of
+    // those entries (8 bytes).
+    struct GlyphWidth {
+        std::uint32_t codepoint = 0;
+        std::int32_t width = 0;
+    };
+    bool LoadGlyphWidths(std::uint64_t fontHash, int pixelHeight, std::vector<GlyphWidth>& out) const;
+    bool StoreGlyphWidths(std::uint64_t fontHash, int pixelHeight, const std::vector<GlyphWidth>& widths);
+    std::string GlyphPathFor(std::uint64_t fontHash, int pixelHeight) const;
+
     std::size_t hits() const { return hits_; }
     std::size_t rejected() const { return rejected_; }  // files there but not usable
 

@@ -1,5 +1,7 @@
 #include "platform/sdl/sdl_mixer.h"
 
+#include "platform/sdl/sdl_libs.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -17,6 +19,7 @@ using namespace engine;
 
 namespace {
 constexpr int kInitialChannels = 32;
+constexpr int kSoundRate = 22050;          // every sound of the game is recorded at this rate
 constexpr int kGenerationLimit = 1 << 22;  // keeps voice ids positive ints
 constexpr int kChannelSpan = 256;          // voice id = generation * 256 + channel + 1
 }  // namespace
@@ -25,13 +28,22 @@ SdlMixer::~SdlMixer() { Close(); }
 
 bool SdlMixer::Open() {
     if (open_) return true;
-    Mix_Init(MIX_INIT_OGG);  // WAV needs no decoder; OGG is optional
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        Log::Warning(std::string("No sound: could not open the audio device (") + Mix_GetError() + ")");
-        Mix_Quit();
+    const SoundApi* mix = SoundLib();
+    if (!mix) {
+        Log::Warning("No sound: SDL2_mixer is not there");
         return false;
     }
-    int channels = Mix_AllocateChannels(kInitialChannels);
+    mix->Init(MIX_INIT_OGG);  // WAV needs no decoder; OGG is optional
+    // The device plays at the sounds' own rate and layout (22.05 kHz mono,
+    // 16 bits), so a sound is kept as it was decoded, nothing is resampled at
+    // start, and it takes a quarter of the memory of 44.1 kHz stereo. SDL
+    // converts the mixed stream for a device that can't take it as it is.
+    if (mix->OpenAudioDevice(kSoundRate, AUDIO_S16SYS, 1, 512, nullptr, 0) != 0) {
+        Log::Warning(std::string("No sound: could not open the audio device (") + SDL_GetError() + ")");
+        mix->Quit();
+        return false;
+    }
+    int channels = SoundLib()->AllocateChannels(kInitialChannels);
     generations_.assign(static_cast<std::size_t>(std::max(channels, 0)), 0);
     open_ = true;
     StartLoader();
@@ -69,7 +81,7 @@ void SdlMixer::StartLoaderThread(std::vector<std::string> files) {
                 std::lock_guard<std::mutex> lock(loadMutex_);
                 if (stopLoader_) break;
             }
-            Mix_Chunk* chunk = Mix_LoadWAV(Assets::Path(f).c_str());
+            Mix_Chunk* chunk = SoundLib()->LoadWAV_RW(SDL_RWFromFile(Assets::Path(f).c_str(), "rb"), 1);
             std::lock_guard<std::mutex> lock(loadMutex_);
             loaded_[f] = chunk;
             pending_.erase(f);
@@ -91,7 +103,7 @@ void SdlMixer::StopLoader() {
     }
     loader_.join();
     for (auto& [path, chunk] : loaded_)
-        if (chunk && !chunks_.count(path)) Mix_FreeChunk(chunk);
+        if (chunk && !chunks_.count(path)) SoundLib()->FreeChunk(chunk);
     loaded_.clear();
 }
 
@@ -104,13 +116,13 @@ std::size_t SdlMixer::WaitForLoader() {
 void SdlMixer::Close() {
     if (!open_) return;
     StopLoader();
-    Mix_HaltChannel(-1);
-    for (auto& [path, chunk] : chunks_) Mix_FreeChunk(chunk);
+    SoundLib()->HaltChannel(-1);
+    for (auto& [path, chunk] : chunks_) SoundLib()->FreeChunk(chunk);
     chunks_.clear();
     failed_.clear();
     generations_.clear();
-    Mix_CloseAudio();
-    Mix_Quit();
+    SoundLib()->CloseAudio();
+    SoundLib()->Quit();
     open_ = false;
 }
 
@@ -136,9 +148,9 @@ Mix_Chunk* SdlMixer::Chunk(const std::string& path) {
             fromLoader = true;
         }
     }
-    if (!fromLoader) chunk = Mix_LoadWAV(Assets::Path(path).c_str());
+    if (!fromLoader) chunk = SoundLib()->LoadWAV_RW(SDL_RWFromFile(Assets::Path(path).c_str(), "rb"), 1);
     if (!chunk) {
-        Log::Warning("Could not load the sound \"" + path + "\" (" + Mix_GetError() + "); it stays silent");
+        Log::Warning("Could not load the sound \"" + path + "\" (" + SDL_GetError() + "); it stays silent");
         failed_.insert(path);
         return nullptr;
     }
@@ -149,9 +161,9 @@ Mix_Chunk* SdlMixer::Chunk(const std::string& path) {
 int SdlMixer::FreeChannel() {
     int count = static_cast<int>(generations_.size());
     for (int ch = 0; ch < count; ++ch)
-        if (!Mix_Playing(ch)) return ch;
+        if (!SoundLib()->Playing(ch)) return ch;
     if (count >= kMaxChannels) return -1;
-    int grown = Mix_AllocateChannels(std::min(kMaxChannels, std::max(1, count * 2)));
+    int grown = SoundLib()->AllocateChannels(std::min(kMaxChannels, std::max(1, count * 2)));
     generations_.resize(static_cast<std::size_t>(std::max(grown, count)), 0);
     return grown > count ? count : -1;
 }
@@ -165,9 +177,9 @@ int SdlMixer::Play(const AudioClip& clip, bool loop, float volume) {
         Log::Warning("Every sound channel is busy; \"" + clip.name + "\" is not played");
         return 0;
     }
-    Mix_Volume(ch, MixVolume(volume));
-    if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) {
-        Log::Warning("Could not play \"" + clip.name + "\" (" + Mix_GetError() + ")");
+    SoundLib()->Volume(ch, MixVolume(volume));
+    if (SoundLib()->PlayChannelTimed(ch, chunk, loop ? -1 : 0, -1) < 0) {
+        Log::Warning("Could not play \"" + clip.name + "\" (" + SDL_GetError() + ")");
         return 0;
     }
     int& gen = generations_[static_cast<std::size_t>(ch)];
@@ -184,16 +196,16 @@ int SdlMixer::Channel(int voice) const {
 }
 
 void SdlMixer::Stop(int voice) {
-    if (int ch = Channel(voice); ch >= 0) Mix_HaltChannel(ch);
+    if (int ch = Channel(voice); ch >= 0) SoundLib()->HaltChannel(ch);
 }
 
 void SdlMixer::SetVolume(int voice, float volume) {
-    if (int ch = Channel(voice); ch >= 0) Mix_Volume(ch, MixVolume(volume));
+    if (int ch = Channel(voice); ch >= 0) SoundLib()->Volume(ch, MixVolume(volume));
 }
 
 bool SdlMixer::IsPlaying(int voice) const {
     int ch = Channel(voice);
-    return ch >= 0 && Mix_Playing(ch) != 0;
+    return ch >= 0 && SoundLib()->Playing(ch) != 0;
 }
 
 }  // namespace sdl_backend

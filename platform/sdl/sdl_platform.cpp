@@ -1,23 +1,31 @@
 #include "platform/sdl/sdl_platform.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <tuple>
 #include <utility>
 
 #include "engine/assets.h"
 #include "engine/log.h"
+#include "platform/sdl/sdl_libs.h"
 
 namespace sdl_backend {
 
 using namespace engine;
+
+// Where a command of the frame draws on the output (empty: nowhere), which
+// view it belongs to, and whether it can be drawn clipped (ClipExact).
+struct SdlPlatform::CommandBound {
+    SDL_Rect rect{0, 0, 0, 0};
+    std::uint32_t view = 0;
+    bool exact = true;
+};
 
 struct SdlPlatform::Scratch {
     std::vector<SDL_Vertex> vertices;
@@ -26,6 +34,23 @@ struct SdlPlatform::Scratch {
 };
 
 namespace {
+
+// True on a Linux machine with no sound card and no sound server to play
+// through, unless SDL_AUDIODRIVER names a driver to use anyway.
+bool NothingToPlayOn() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    if (const char* driver = std::getenv("SDL_AUDIODRIVER"); driver && *driver) return false;
+    std::error_code ec;
+    if (std::filesystem::exists("/dev/snd", ec)) return false;
+    if (const char* server = std::getenv("PULSE_SERVER"); server && *server) return false;
+    if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run)
+        for (const char* socket : {"/pulse/native", "/pipewire-0"})
+            if (std::filesystem::exists(std::string(run) + socket, ec)) return false;
+    return true;
+#else
+    return false;
+#endif
+}
 
 Uint8 ToByte(float v) {
     if (!(v > 0)) return 0;
@@ -209,6 +234,47 @@ bool DrawUprightRectangle(SDL_Renderer* renderer, const SDL_Vertex* v, SDL_Textu
     return rc == 0;
 }
 
+// True when drawing the command inside any clip rectangle gives exactly the
+// pixels the unclipped draw gives there: a fill, or a picture copied at the
+// very size it was made, not flipped (SDL's software renderer clips those
+// whole pixels at a time). Anything scaled, flipped or turned may sample its
+// picture a little differently when clipped, so a partial redraw takes it whole.
+bool ClipExact(const SDL_Vertex* v, std::uint32_t count, SDL_Texture* tex) {
+    if (count != 4) return false;
+    constexpr float kEps = 1e-3f;
+    float minX = v[0].position.x, maxX = minX, minY = v[0].position.y, maxY = minY;
+    for (int i = 1; i < 4; ++i) {
+        minX = std::min(minX, v[i].position.x);
+        maxX = std::max(maxX, v[i].position.x);
+        minY = std::min(minY, v[i].position.y);
+        maxY = std::max(maxY, v[i].position.y);
+    }
+    if (maxX - minX < kEps || maxY - minY < kEps) return false;
+    int corners = 0;
+    float u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+    for (int i = 0; i < 4; ++i) {
+        const bool left = std::abs(v[i].position.x - minX) < kEps, right = std::abs(v[i].position.x - maxX) < kEps;
+        const bool top = std::abs(v[i].position.y - minY) < kEps, bottom = std::abs(v[i].position.y - maxY) < kEps;
+        if (!(left || right) || !(top || bottom)) return false;
+        corners |= 1 << ((left ? 0 : 1) + (top ? 0 : 2));
+        (left ? u0 : u1) = v[i].tex_coord.x;
+        (top ? v0 : v1) = v[i].tex_coord.y;
+    }
+    if (corners != 0xf) return false;
+    for (int i = 0; i < 4; ++i) {
+        const bool left = std::abs(v[i].position.x - minX) < kEps, top = std::abs(v[i].position.y - minY) < kEps;
+        if (std::abs(v[i].tex_coord.x - (left ? u0 : u1)) > 1e-5f || std::abs(v[i].tex_coord.y - (top ? v0 : v1)) > 1e-5f)
+            return false;
+    }
+    if (!tex || SdlTextures::IsUniform(tex)) return true;
+    if (u0 > u1 || v0 > v1 || u0 < -kEps || v0 < -kEps || u1 > 1 + kEps || v1 > 1 + kEps) return false;
+    int tw = 0, th = 0;
+    if (SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) != 0 || tw <= 0 || th <= 0) return false;
+    const long sw = std::lround(u1 * static_cast<float>(tw)) - std::lround(u0 * static_cast<float>(tw));
+    const long sh = std::lround(v1 * static_cast<float>(th)) - std::lround(v0 * static_cast<float>(th));
+    return std::abs(maxX - minX - static_cast<float>(sw)) < 1 && std::abs(maxY - minY - static_cast<float>(sh)) < 1;
+}
+
 // True when a window had better not use GL at all: asked for by the user
 // (SNACK_RENDERER=software, LIBGL_ALWAYS_SOFTWARE), or no GPU is there (Linux
 // lists a GPU as a render node under /dev/dri).
@@ -277,8 +343,6 @@ SdlPlatform::~SdlPlatform() {
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (surface_) SDL_FreeSurface(surface_);
-    if (ttfStarted_) TTF_Quit();
-    if (imgStarted_) IMG_Quit();
     if (sdlStarted_) SDL_Quit();
 }
 
@@ -298,7 +362,8 @@ bool SdlPlatform::Init(std::string& error) {
         }
         sdlStarted_ = true;
         if (config_.draw) {
-            surface_ = SDL_CreateRGBSurfaceWithFormat(0, config_.width, config_.height, 32, SDL_PIXELFORMAT_RGBA32);
+            // 32-bit pixels without alpha, as a window on a usual screen has.
+            surface_ = SDL_CreateRGBSurfaceWithFormat(0, config_.width, config_.height, 32, SDL_PIXELFORMAT_RGB888);
             if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
             if (!renderer_) {
                 error = "could not create a renderer: " + SdlError();
@@ -318,12 +383,38 @@ bool SdlPlatform::Init(std::string& error) {
         sdlStarted_ = true;
         const char* d = SDL_GetCurrentVideoDriver();
         videoDriver_ = d ? d : "";
-        window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.width,
-                                   config_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
+        int wx = SDL_WINDOWPOS_CENTERED, wy = SDL_WINDOWPOS_CENTERED, ww = config_.width, wh = config_.height;
+        bool fullscreen = false;
+        if (config_.restoreWindow) {
+            std::vector<engine::Rect> screens;
+            for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+                SDL_Rect r;
+                if (SDL_GetDisplayUsableBounds(i, &r) == 0 || SDL_GetDisplayBounds(i, &r) == 0)
+                    screens.push_back({static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w),
+                                       static_cast<float>(r.h)});
+            }
+            const engine::WindowState& st = config_.window;
+            if (engine::WindowStateFits(st, screens)) {
+                ww = st.width;
+                wh = st.height;
+                if (st.positioned) {
+                    wx = st.x;
+                    wy = st.y;
+                }
+                fullscreen = st.fullscreen;
+            } else {
+                Log::Warning("Window: the saved size " + std::to_string(st.width) + " x " + std::to_string(st.height) +
+                             " is larger than every screen; the window opens at its default size");
+            }
+        }
+        window_ = SDL_CreateWindow(config_.title.c_str(), wx, wy, ww, wh,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
         if (!window_) {
             error = "could not open a window: " + SdlError();
             return false;
         }
+        RememberWindowed();
+        if (fullscreen) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
         if (!software) {
             Uint32 rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
             if (config_.vsync) rflags |= SDL_RENDERER_PRESENTVSYNC;
@@ -352,15 +443,22 @@ bool SdlPlatform::Init(std::string& error) {
     }
     if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
-    if (TTF_Init() == 0) {
-        ttfStarted_ = true;
-    } else {
-        Log::Warning(std::string("No fonts: could not start SDL_ttf (") + TTF_GetError() + "); glyphs are placeholders");
-    }
-    IMG_Init(IMG_INIT_PNG);
-    imgStarted_ = true;
+    // SDL2_ttf and SDL2_image are loaded by the pictures the first time one
+    // needs them (a glyph not in the cache, an SVG, a screenshot).
     textures_ = std::make_unique<SdlTextures>(renderer_, config_.pictureCache);
-    if (ttfStarted_) {
+    // Opaque pictures (and the layer) in the output's own format: copied
+    // onto it without a conversion.
+    if (window_) windowFormat_ = SDL_GetWindowPixelFormat(window_);
+    else if (surface_) windowFormat_ = surface_->format->format;
+    if (renderer_ && windowFormat_ != SDL_PIXELFORMAT_UNKNOWN) textures_->SetOpaqueFormat(windowFormat_);
+#ifndef __EMSCRIPTEN__
+    // SDL's software renderer draws onto the window's own picture (or ours),
+    // which keeps what it showed: frames are redrawn only where they changed.
+    // SNACK_WHOLE_FRAMES=1 draws every frame whole (to compare).
+    const char* whole = std::getenv("SNACK_WHOLE_FRAMES");
+    partial_ = config_.partialRedraw && renderer_ && softwareRaster_ && (window_ || surface_) && !(whole && *whole == '1');
+#endif
+    {
         SdlTextures* t = textures_.get();
         Assets::SetGlyphMeasurer([t](std::string_view font, char32_t cp, int px, int& w, int& h) {
             return t->MeasureGlyph(font, cp, px, w, h);
@@ -369,7 +467,11 @@ bool SdlPlatform::Init(std::string& error) {
 
     // A headless run plays no sound: a silent mixer keeps it deterministic.
     if (!config_.headless) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        if (NothingToPlayOn()) {
+            // Opening audio here would only make the sound library print its
+            // search for a card (the ALSA lines), which SDL cannot quiet.
+            Log::Warning("No sound: this machine has no sound card (no /dev/snd) and no sound server");
+        } else if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
             audioStarted_ = true;
             sdlMixer_.Open();  // logs why when it can't; the silent mixer stands in
         } else {
@@ -446,6 +548,28 @@ KeyCode KeyOf(SDL_Keycode k) {
 
 }  // namespace
 
+void SdlPlatform::RememberWindowed() {
+    if (!window_ || (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)))
+        return;
+    SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    windowed_.positioned = true;
+}
+
+engine::WindowState SdlPlatform::WindowPlacement() const {
+    engine::WindowState s = windowed_;
+    s.fullscreen = window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    return s;
+}
+
+void SdlPlatform::ToggleFullscreen() {
+    if (!window_) return;
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (!full) RememberWindowed();
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        Log::Warning("Window: can't switch full screen: " + SdlError());
+}
+
 void SdlPlatform::HandleEvent(const SDL_Event& ev, std::vector<InputEvent>& out) {
     using PK = PointerEvent::Kind;
     switch (ev.type) {
@@ -480,12 +604,19 @@ void SdlPlatform::HandleEvent(const SDL_Event& ev, std::vector<InputEvent>& out)
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
             SetMinimised(false, out);
+            redraw_ = true;  // shown again: the whole frame, whatever the window kept
             break;
         case SDL_WINDOWEVENT_EXPOSED:
             redraw_ = true;  // the window lost its picture: the last frame is shown again
             break;
+        case SDL_WINDOWEVENT_MOVED:
+            RememberWindowed();
+            break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED: {
+            RememberWindowed();
+            wholeNext_ = true;  // the window's picture is made anew at its size
+            prefetch_ = true;   // and the pictures at their new sizes
             const int oldW = width_, oldH = height_;
             UpdateSize();
             if (width_ != oldW || height_ != oldH) out.push_back(InputEvent::MakeResize(width_, height_));
@@ -503,6 +634,11 @@ void SdlPlatform::HandleEvent(const SDL_Event& ev, std::vector<InputEvent>& out)
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
+        // F11 is the window's own business: full screen or not.
+        if (ev.type == SDL_KEYDOWN && ev.key.repeat == 0 && ev.key.keysym.sym == SDLK_F11) {
+            ToggleFullscreen();
+            break;
+        }
         // A held key repeats; the game hears the press once.
         if (ev.key.repeat == 0)
             if (KeyCode k = KeyOf(ev.key.keysym.sym); k != KeyCode::Unknown)
@@ -556,6 +692,7 @@ void SdlPlatform::PollEvents(std::vector<InputEvent>& out) {
     // The game draws a frame only when it differs from the last one, so a
     // window that lost its picture is given the last frame again here.
     if (redraw_ && presented_ && renderer_ && !minimised_) {
+        wholeNext_ = true;
         Draw(last_);
         SDL_RenderPresent(renderer_);
         redraw_ = false;
@@ -564,7 +701,7 @@ void SdlPlatform::PollEvents(std::vector<InputEvent>& out) {
 
 // Draws the list's commands [from, to) onto the current target; with `clear`
 // first the background (and the bars around a screen of another shape).
-void SdlPlatform::DrawRange(const DrawList& list, std::uint32_t from, std::uint32_t to, bool clear) {
+void SdlPlatform::DrawRange(const DrawList& list, std::uint32_t from, std::uint32_t to, bool clear, const SDL_Rect* region) {
     int outW = 0, outH = 0;
     if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0 || outW <= 0 || outH <= 0) {
         outW = width_;
@@ -580,6 +717,17 @@ void SdlPlatform::DrawRange(const DrawList& list, std::uint32_t from, std::uint3
     bool bars = offX >= 0.5f || offY >= 0.5f;
 
     Color bg = list.views.empty() ? Color{0, 0, 0, 1} : list.views.front().background;
+    if (region) {
+        // Only the region, over the background (partial redraws have no bars).
+        bars = false;
+        SDL_RenderSetClipRect(renderer_, region);
+        SDL_Color back = ToSdl(bg);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, back.r, back.g, back.b, 255);
+        SDL_RenderFillRect(renderer_, region);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        clear = false;
+    }
     if (clear) {
         SDL_Color back = bars ? SDL_Color{0, 0, 0, 255} : ToSdl(bg);
         SDL_SetRenderDrawColor(renderer_, back.r, back.g, back.b, 255);
@@ -608,7 +756,7 @@ void SdlPlatform::DrawRange(const DrawList& list, std::uint32_t from, std::uint3
         if (!cmd.clipped && !commandClipped) return true;
         if (!cmd.clipped) {
             commandClipped = false;
-            SDL_RenderSetClipRect(renderer_, bars ? &screenClip : nullptr);
+            SDL_RenderSetClipRect(renderer_, region ? region : bars ? &screenClip : nullptr);
             return true;
         }
         const int x0 = static_cast<int>(std::lround(offX + cmd.clip.x * fit));
@@ -617,6 +765,7 @@ void SdlPlatform::DrawRange(const DrawList& list, std::uint32_t from, std::uint3
         const int y1 = static_cast<int>(std::lround(offY + (listH - cmd.clip.y) * fit));
         SDL_Rect want{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
         if (bars && !SDL_IntersectRect(&want, &screenClip, &want)) return false;
+        if (region && !SDL_IntersectRect(&want, region, &want)) return false;
         if (want.w <= 0 || want.h <= 0) return false;  // SDL would take an empty clip for none
         if (commandClipped && SDL_RectEquals(&want, &commandClip)) return true;
         commandClipped = true;
@@ -635,6 +784,7 @@ void SdlPlatform::DrawRange(const DrawList& list, std::uint32_t from, std::uint3
         for (std::uint32_t c = first; c < end; ++c) {
             const DrawCommand& cmd = list.commands[c];
             if (cmd.vertexCount == 0 || cmd.indexCount == 0) continue;
+            if (region && (c >= bounds_.size() || !SDL_HasIntersection(&bounds_[c].rect, region))) continue;
             if (!setClip(cmd)) continue;
             if (cmd.firstVertex + cmd.vertexCount > list.vertices.size() ||
                 cmd.firstIndex + cmd.indexCount > list.indices.size())
@@ -672,6 +822,13 @@ void SdlPlatform::DrawRange(const DrawList& list, std::uint32_t from, std::uint3
             if (maxX < 0 || maxY < 0 || minX > sw || minY > sh) continue;
             SDL_Texture* tex = nullptr;
             if (cmd.texture) tex = textures_->Get(*cmd.texture, CommandZoom(verts.data(), idx, cmd.indexCount, *cmd.texture));
+            // A picture of one colour (a dimming veil) is a fill of that colour:
+            // no scaling of a picture larger than the screen.
+            if (SDL_Color fill; cmd.vertexCount == 4 && tex && textures_->UniformColor(tex, fill)) {
+                const SDL_Color tinted{static_cast<Uint8>((fill.r * color.r + 127) / 255), static_cast<Uint8>((fill.g * color.g + 127) / 255),
+                                       static_cast<Uint8>((fill.b * color.b + 127) / 255), static_cast<Uint8>((fill.a * color.a + 127) / 255)};
+                if (DrawUprightRectangle(renderer_, verts.data(), nullptr, tinted, sw, sh)) continue;
+            }
             if (cmd.vertexCount == 4 && DrawUprightRectangle(renderer_, verts.data(), tex, color, sw, sh)) continue;
             const SDL_Vertex* drawVerts = verts.data();
             int drawCount = static_cast<int>(cmd.vertexCount);
@@ -706,7 +863,7 @@ void SdlPlatform::DrawRange(const DrawList& list, std::uint32_t from, std::uint3
             }
         }
     }
-    if (bars || commandClipped) SDL_RenderSetClipRect(renderer_, nullptr);
+    if (bars || commandClipped || region) SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 namespace {
@@ -757,6 +914,16 @@ void SdlPlatform::Draw(const DrawList& list, bool showing) {
         outH = height_;
     }
     const auto total = static_cast<std::uint32_t>(list.commands.size());
+    if (prefetch_ && showing) {
+        prefetch_ = false;
+        PrefetchPictures(list, outW, outH);
+    }
+    if (partial_) {
+        // The output keeps what it showed: only what changed is drawn again.
+        if (showing) lastWhole_ = !DrawChanged(list, outW, outH);
+        else DrawRange(list, 0, total, true);
+        return;
+    }
     const bool layerFits = layer_ && layerW_ == outW && layerH_ == outH && CommonPrefix(list, layerList_) >= layerCount_;
     if (showing) {
         if (layer_ && !layerFits) {
@@ -780,9 +947,320 @@ void SdlPlatform::Draw(const DrawList& list, bool showing) {
     }
 }
 
+namespace {
+
+// Partial redraws: how far ahead the comparison looks for a command that
+// moved in the list (one inserted or removed before it), how many separate
+// rectangles a frame redraws at most, and the share of the output above which
+// the whole frame is drawn instead.
+constexpr std::uint32_t kLookAhead = 12;
+constexpr std::size_t kMaxDirty = 8;
+constexpr double kWholeShare = 0.6;
+
+std::int64_t Area(const SDL_Rect& r) { return static_cast<std::int64_t>(r.w) * r.h; }
+
+bool SameViews(const DrawList& a, const DrawList& b) {
+    if (a.screenWidth != b.screenWidth || a.screenHeight != b.screenHeight || a.views.size() != b.views.size()) return false;
+    for (std::size_t v = 0; v < a.views.size(); ++v) {
+        const CameraView &x = a.views[v], &y = b.views[v];
+        if (!(x.position == y.position) || x.orthographicSize != y.orthographicSize || !(x.background == y.background) ||
+            x.gui != y.gui)
+            return false;
+    }
+    return true;
+}
+
+// True when command i of `a` and command j of `b` draw the same (same view,
+// picture, colour, clip and every vertex), whatever the objects are called.
+bool SameCommandAt(const DrawList& a, std::uint32_t i, std::uint32_t viewA, const DrawList& b, std::uint32_t j,
+                   std::uint32_t viewB) {
+    if (viewA != viewB) return false;
+    const DrawCommand &x = a.commands[i], &y = b.commands[j];
+    if (x.texture != y.texture || !(x.color == y.color) || x.vertexCount != y.vertexCount || x.indexCount != y.indexCount ||
+        x.clipped != y.clipped || (x.clipped && !(x.clip == y.clip)))
+        return false;
+    if (x.firstVertex + x.vertexCount > a.vertices.size() || y.firstVertex + y.vertexCount > b.vertices.size() ||
+        x.firstIndex + x.indexCount > a.indices.size() || y.firstIndex + y.indexCount > b.indices.size())
+        return false;
+    return std::memcmp(&a.vertices[x.firstVertex], &b.vertices[y.firstVertex], x.vertexCount * sizeof(DrawVertex)) == 0 &&
+           std::memcmp(&a.indices[x.firstIndex], &b.indices[y.firstIndex], x.indexCount * sizeof(int)) == 0;
+}
+
+}  // namespace
+
+// Where each command lands on the output, the way DrawRange places it (a
+// pixel of margin for rounding), cut to its clip and to the output.
+void SdlPlatform::MeasureCommands(const DrawList& list, int outW, int outH, std::vector<CommandBound>& out) {
+    out.resize(list.commands.size());
+    const float listW = static_cast<float>(list.screenWidth > 0 ? list.screenWidth : outW);
+    const float listH = static_cast<float>(list.screenHeight > 0 ? list.screenHeight : outH);
+    const float fit = std::min(static_cast<float>(outW) / listW, static_cast<float>(outH) / listH);
+    const float offX = (static_cast<float>(outW) - listW * fit) / 2;
+    const float offY = (static_cast<float>(outH) - listH * fit) / 2;
+    const SDL_Rect screen{0, 0, outW, outH};
+    for (CommandBound& b : out) b = CommandBound{};
+    SDL_Vertex quad[4];
+    for (std::uint32_t vi = 0; vi < list.views.size(); ++vi) {
+        const CameraView& view = list.views[vi];
+        const float ppu = view.orthographicSize > 0 ? listH / (2.0f * view.orthographicSize) : 1.0f;
+        const float scale = ppu * fit;
+        const float cx = offX + listW * fit / 2, cy = offY + listH * fit / 2;
+        const std::uint32_t end = std::min(view.firstCommand + view.commandCount, static_cast<std::uint32_t>(list.commands.size()));
+        for (std::uint32_t c = view.firstCommand; c < end; ++c) {
+            const DrawCommand& cmd = list.commands[c];
+            CommandBound& b = out[c];
+            b.view = vi;
+            if (cmd.vertexCount == 0 || cmd.indexCount == 0 || cmd.firstVertex + cmd.vertexCount > list.vertices.size() ||
+                cmd.firstIndex + cmd.indexCount > list.indices.size())
+                continue;
+            float minX = 0, maxX = 0, minY = 0, maxY = 0;
+            for (std::uint32_t i = 0; i < cmd.vertexCount; ++i) {
+                const DrawVertex& dv = list.vertices[cmd.firstVertex + i];
+                const float x = cx + (dv.position.x - view.position.x) * scale;
+                const float y = cy - (dv.position.y - view.position.y) * scale;
+                if (i == 0) {
+                    minX = maxX = x;
+                    minY = maxY = y;
+                } else {
+                    minX = std::min(minX, x);
+                    maxX = std::max(maxX, x);
+                    minY = std::min(minY, y);
+                    maxY = std::max(maxY, y);
+                }
+                if (cmd.vertexCount == 4) {
+                    quad[i].position = {x, y};
+                    quad[i].tex_coord = {dv.uv.x, dv.uv.y};
+                    quad[i].color = SDL_Color{255, 255, 255, 255};
+                }
+            }
+            if (!(maxX >= -1e7f && minX <= 1e7f && maxY >= -1e7f && minY <= 1e7f)) {
+                b.rect = screen;  // far off or not a number: taken as everywhere
+                b.exact = false;
+                continue;
+            }
+            const int x0 = static_cast<int>(std::floor(minX)) - 1, y0 = static_cast<int>(std::floor(minY)) - 1;
+            const int x1 = static_cast<int>(std::ceil(maxX)) + 1, y1 = static_cast<int>(std::ceil(maxY)) + 1;
+            SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+            if (cmd.clipped) {
+                const int cx0 = static_cast<int>(std::lround(offX + cmd.clip.x * fit));
+                const int cy0 = static_cast<int>(std::lround(offY + (listH - cmd.clip.yMax()) * fit));
+                const int cx1 = static_cast<int>(std::lround(offX + cmd.clip.xMax() * fit));
+                const int cy1 = static_cast<int>(std::lround(offY + (listH - cmd.clip.y) * fit));
+                const SDL_Rect clip{cx0, cy0, std::max(0, cx1 - cx0), std::max(0, cy1 - cy0)};
+                if (!SDL_IntersectRect(&r, &clip, &r)) continue;
+            }
+            if (!SDL_IntersectRect(&r, &screen, &r)) continue;
+            b.rect = r;
+            if (cmd.vertexCount != 4) {
+                b.exact = false;
+            } else {
+                SDL_Texture* tex = nullptr;
+                if (cmd.texture) {
+                    const int* idx = list.indices.data() + cmd.firstIndex;
+                    bool valid = cmd.indexCount >= 3;
+                    for (std::uint32_t i = 0; valid && i < 3; ++i) valid = idx[i] >= 0 && idx[i] < 4;
+                    tex = valid ? textures_->Get(*cmd.texture, CommandZoom(quad, idx, cmd.indexCount, *cmd.texture)) : nullptr;
+                    if (!tex) {
+                        b.exact = false;
+                        continue;
+                    }
+                }
+                b.exact = ClipExact(quad, 4, tex);
+            }
+        }
+    }
+}
+
+// Adds a rectangle to the frame's dirty region: merged with every one it
+// overlaps, and the region kept to a few rectangles.
+void SdlPlatform::AddDirty(SDL_Rect r) {
+    if (r.w <= 0 || r.h <= 0) return;
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < dirty_.size(); ++i)
+            if (SDL_HasIntersection(&r, &dirty_[i])) {
+                SDL_UnionRect(&r, &dirty_[i], &r);
+                dirty_[i] = dirty_.back();
+                dirty_.pop_back();
+                merged = true;
+                break;
+            }
+    }
+    dirty_.push_back(r);
+    while (dirty_.size() > kMaxDirty) {
+        // The two whose union adds least.
+        std::size_t bi = 0, bj = 1;
+        std::int64_t best = -1;
+        for (std::size_t i = 0; i < dirty_.size(); ++i)
+            for (std::size_t j = i + 1; j < dirty_.size(); ++j) {
+                SDL_Rect u;
+                SDL_UnionRect(&dirty_[i], &dirty_[j], &u);
+                const std::int64_t extra = Area(u) - Area(dirty_[i]) - Area(dirty_[j]);
+                if (best < 0 || extra < best) {
+                    best = extra;
+                    bi = i;
+                    bj = j;
+                }
+            }
+        SDL_Rect u;
+        SDL_UnionRect(&dirty_[bi], &dirty_[bj], &u);
+        dirty_[bj] = dirty_.back();
+        dirty_.pop_back();
+        dirty_[bi] = dirty_.back();
+        dirty_.pop_back();
+        AddDirty(u);
+    }
+}
+
+// The frame against what the output shows: every command of either that has
+// no same command at its place in the other (the two lists walked side by
+// side, a few steps ahead for one moved by an insertion) marks where it was
+// and where it is. Inside those rectangles the background and every command
+// that touches them are drawn again, in order, clipped; a command that cannot
+// be drawn clipped exactly first widens the region to all of it. Outside them
+// every pixel is made of the same commands in the same order as before, so the
+// output is exactly the whole frame drawn anew. The first frame, a new output
+// size, moved cameras, bars, or a change over most of the output: drawn whole.
+bool SdlPlatform::DrawChanged(const DrawList& list, int outW, int outH) {
+    const auto total = static_cast<std::uint32_t>(list.commands.size());
+    MeasureCommands(list, outW, outH, bounds_);
+    dirty_.clear();
+    const float listW = static_cast<float>(list.screenWidth > 0 ? list.screenWidth : outW);
+    const float listH = static_cast<float>(list.screenHeight > 0 ? list.screenHeight : outH);
+    const bool bars = std::abs(listW - static_cast<float>(outW)) >= 0.5f || std::abs(listH - static_cast<float>(outH)) >= 0.5f;
+    bool whole = wholeNext_ || bars || outW != shownW_ || outH != shownH_ || !SameViews(list, previous_) ||
+                 shownBounds_.size() != previous_.commands.size();
+    if (!whole) {
+        const auto oldTotal = static_cast<std::uint32_t>(previous_.commands.size());
+        std::uint32_t i = 0, j = 0;
+        auto same = [&](std::uint32_t a, std::uint32_t b) {
+            return SameCommandAt(previous_, a, shownBounds_[a].view, list, b, bounds_[b].view);
+        };
+        while (i < oldTotal && j < total) {
+            if (same(i, j)) {
+                ++i;
+                ++j;
+                continue;
+            }
+            std::uint32_t skipOld = 0, skipNew = 0;
+            for (std::uint32_t k = 1; k <= kLookAhead && !skipOld && !skipNew; ++k) {
+                if (i + k < oldTotal && same(i + k, j)) skipOld = k;        // old ones removed
+                else if (j + k < total && same(i, j + k)) skipNew = k;     // new ones inserted
+            }
+            if (!skipOld && !skipNew) skipOld = skipNew = 1;               // this one changed
+            for (std::uint32_t k = 0; k < skipOld; ++k) AddDirty(shownBounds_[i + k].rect);
+            for (std::uint32_t k = 0; k < skipNew; ++k) AddDirty(bounds_[j + k].rect);
+            i += skipOld;
+            j += skipNew;
+        }
+        for (; i < oldTotal; ++i) AddDirty(shownBounds_[i].rect);
+        for (; j < total; ++j) AddDirty(bounds_[j].rect);
+        // Commands that can't be clipped exactly are redrawn whole.
+        for (bool grew = !dirty_.empty(); grew;) {
+            grew = false;
+            for (std::uint32_t c = 0; c < total && !grew; ++c) {
+                const CommandBound& b = bounds_[c];
+                if (b.exact || b.rect.w <= 0) continue;
+                for (const SDL_Rect& d : dirty_) {
+                    SDL_Rect both;
+                    if (SDL_IntersectRect(&b.rect, &d, &both) && !SDL_RectEquals(&both, &b.rect)) {
+                        AddDirty(b.rect);
+                        grew = true;
+                        break;
+                    }
+                }
+            }
+        }
+        std::int64_t area = 0;
+        for (const SDL_Rect& d : dirty_) area += Area(d);
+        if (static_cast<double>(area) > kWholeShare * static_cast<double>(outW) * static_cast<double>(outH)) whole = true;
+    }
+    if (whole) {
+        DrawRange(list, 0, total, true);
+        dirty_.assign(1, SDL_Rect{0, 0, outW, outH});
+        pixelsRedrawn_ = static_cast<std::uint64_t>(outW) * static_cast<std::uint64_t>(outH);
+        ++wholeFrames_;
+    } else {
+        pixelsRedrawn_ = 0;
+        for (const SDL_Rect& d : dirty_) {
+            DrawRange(list, 0, total, false, &d);
+            pixelsRedrawn_ += static_cast<std::uint64_t>(Area(d));
+        }
+    }
+    wholeNext_ = false;
+    shownW_ = outW;
+    shownH_ = outH;
+    std::swap(bounds_, shownBounds_);
+    previous_ = list;  // keeps its capacity
+    return !whole;
+}
+
+// A window moved to a screen of another pixel format gets a window picture in
+// that format: the whole frame is drawn again and new opaque pictures are made
+// in the new format.
+void SdlPlatform::CheckWindowFormat() {
+    if (!window_) return;
+    const Uint32 f = SDL_GetWindowPixelFormat(window_);
+    if (f == SDL_PIXELFORMAT_UNKNOWN || f == windowFormat_) return;
+    Log::Info(std::string("The window's pixel format is now ") + SDL_GetPixelFormatName(f) + "; the whole window is drawn again");
+    windowFormat_ = f;
+    textures_->SetOpaqueFormat(f);
+    wholeNext_ = true;
+}
+
+bool SdlPlatform::ReadShown(std::vector<std::uint8_t>& rgb, int& w, int& h) {
+    if (!renderer_ || !presented_) return false;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    SDL_RenderFlush(renderer_);
+    rgb.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3, 0);
+    return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), w * 3) == 0;
+}
+
+// The pictures of a frame drawn all at once, on several threads, before the
+// frame draws them one by one: a start (or a new screen size) waits for the
+// largest, not for all of them in a row.
+void SdlPlatform::PrefetchPictures(const DrawList& list, int outW, int outH) {
+    const float listW = static_cast<float>(list.screenWidth > 0 ? list.screenWidth : outW);
+    const float listH = static_cast<float>(list.screenHeight > 0 ? list.screenHeight : outH);
+    const float fit = std::min(static_cast<float>(outW) / listW, static_cast<float>(outH) / listH);
+    std::vector<std::pair<const Texture*, float>> wanted;
+    std::vector<SDL_Vertex> verts;
+    for (const CameraView& view : list.views) {
+        const float ppu = view.orthographicSize > 0 ? listH / (2.0f * view.orthographicSize) : 1.0f;
+        const float scale = ppu * fit;
+        const std::uint32_t end = std::min(view.firstCommand + view.commandCount, static_cast<std::uint32_t>(list.commands.size()));
+        for (std::uint32_t c = view.firstCommand; c < end; ++c) {
+            const DrawCommand& cmd = list.commands[c];
+            if (!cmd.texture || cmd.indexCount < 3 || cmd.firstVertex + cmd.vertexCount > list.vertices.size() ||
+                cmd.firstIndex + cmd.indexCount > list.indices.size())
+                continue;
+            const int* idx = list.indices.data() + cmd.firstIndex;
+            bool valid = true;
+            for (std::uint32_t i = 0; valid && i < cmd.indexCount; ++i) valid = idx[i] >= 0 && static_cast<std::uint32_t>(idx[i]) < cmd.vertexCount;
+            if (!valid) continue;
+            verts.resize(cmd.vertexCount);
+            float minX = 0, maxX = 0, minY = 0, maxY = 0;
+            for (std::uint32_t i = 0; i < cmd.vertexCount; ++i) {
+                const DrawVertex& dv = list.vertices[cmd.firstVertex + i];
+                const float x = static_cast<float>(outW) / 2 + (dv.position.x - view.position.x) * scale;
+                const float y = static_cast<float>(outH) / 2 - (dv.position.y - view.position.y) * scale;
+                verts[i].position = {x, y};
+                verts[i].tex_coord = {dv.uv.x, dv.uv.y};
+                minX = i ? std::min(minX, x) : x;
+                maxX = i ? std::max(maxX, x) : x;
+                minY = i ? std::min(minY, y) : y;
+                maxY = i ? std::max(maxY, y) : y;
+            }
+            if (maxX < 0 || maxY < 0 || minX > static_cast<float>(outW) || minY > static_cast<float>(outH)) continue;
+            wanted.emplace_back(cmd.texture, CommandZoom(verts.data(), idx, cmd.indexCount, *cmd.texture));
+        }
+    }
+    textures_->Prefetch(wanted);
+}
+
 void SdlPlatform::MakeLayer(const DrawList& list, std::uint32_t count, int w, int h) {
     if (layer_) SDL_DestroyTexture(layer_);
-    layer_ = SDL_CreateTexture(renderer_, textures_->pixelFormat(), SDL_TEXTUREACCESS_TARGET, w, h);
+    layer_ = SDL_CreateTexture(renderer_, textures_->opaqueFormat(), SDL_TEXTUREACCESS_TARGET, w, h);
     if (!layer_) return;  // no layer: every frame is drawn whole
     SDL_Texture* target = SDL_GetRenderTarget(renderer_);
     if (SDL_SetRenderTarget(renderer_, layer_) != 0) {
@@ -802,6 +1280,7 @@ void SdlPlatform::MakeLayer(const DrawList& list, std::uint32_t count, int w, in
 }
 
 void SdlPlatform::DropLayer() {
+    wholeNext_ = true;
     if (layer_) SDL_DestroyTexture(layer_);
     layer_ = nullptr;
     layerCount_ = 0;
@@ -815,7 +1294,22 @@ void SdlPlatform::Present(const DrawList& list) {
     last_ = list;  // vectors keep their capacity: no allocation once the scene settles
     presented_ = true;
     if (minimised_ && !config_.headless) return;  // nobody sees it
+    if (partial_) CheckWindowFormat();
     Draw(list);
+    if (partial_ && window_ && !lastWhole_) {
+        // Only the changed rectangles go to the screen.
+        if (dirty_.empty()) return;
+        SDL_RenderFlush(renderer_);
+        if (SDL_UpdateWindowSurfaceRects(window_, dirty_.data(), static_cast<int>(dirty_.size())) != 0) {
+            if (!warnedUpdate_) {
+                warnedUpdate_ = true;
+                Log::Warning("Could not show part of the window (" + SdlError() + "); the whole window is drawn again");
+            }
+            wholeNext_ = true;
+            redraw_ = true;  // the next poll shows the whole frame
+        }
+        return;
+    }
     SDL_RenderPresent(renderer_);
     redraw_ = false;
 }
@@ -840,7 +1334,7 @@ bool SdlPlatform::ReadFrame(std::vector<std::uint8_t>& rgb, int& w, int& h) {
     h = height_;
     // The presented back buffer may be gone, so the last frame is drawn again
     // into a picture of the screen's size and read back from there.
-    SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    SDL_Texture* target = SDL_CreateTexture(renderer_, textures_->opaqueFormat(), SDL_TEXTUREACCESS_TARGET, w, h);
     if (target && SDL_SetRenderTarget(renderer_, target) != 0) {
         SDL_DestroyTexture(target);
         target = nullptr;
@@ -879,10 +1373,11 @@ bool SdlPlatform::SaveScreenshot(const std::string& path) {
         Log::Warning("No screenshot written to " + path + ": " + SdlError());
         return false;
     }
-    int rc = IMG_SavePNG(s, path.c_str());
+    const ImageApi* img = textures_->Images();
+    int rc = img ? img->SavePNG(s, path.c_str()) : -1;
     SDL_FreeSurface(s);
     if (rc != 0) {
-        Log::Warning("Could not write the screenshot " + path + ": " + IMG_GetError());
+        Log::Warning("Could not write the screenshot " + path + ": " + (img ? SdlError() : std::string("SDL2_image is not there")));
         std::error_code ec;
         std::filesystem::remove(path, ec);  // no half-written picture left behind
         return false;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/platform.h"
+#include "engine/window_state.h"
 #include "platform/sdl/sdl_mixer.h"
 #include "platform/sdl/sdl_textures.h"
 
@@ -21,6 +22,7 @@ struct SDL_Renderer;
 struct SDL_Surface;
 union SDL_Event;
 struct SDL_Texture;
+struct SDL_Rect;
 
 namespace sdl_backend {
 
@@ -35,6 +37,13 @@ struct SdlPlatformConfig {
     bool draw = true;
     // Where rasterised pictures are kept for the next start; empty: nowhere.
     std::string pictureCache;
+    // Window only: the size, place and full-screen state of the last run; a
+    // state larger than every screen is ignored with a warning.
+    bool restoreWindow = false;
+    engine::WindowState window;
+    // With SDL's software renderer, frames are redrawn only where they changed;
+    // false (or SNACK_WHOLE_FRAMES=1) draws every changed frame whole.
+    bool partialRedraw = true;
 };
 
 class SdlPlatform : public engine::Platform {
@@ -64,9 +73,24 @@ public:
     SdlTextures& textures() { return *textures_; }
     std::size_t layersMade() const { return layersMade_; }  // for tests
     SDL_Window* window() const { return window_; }  // null when drawing into a picture of our own
+    // The window's size and place when not filling the screen, and whether it does now.
+    engine::WindowState WindowPlacement() const;
+    // F11: fills the screen or goes back to the window.
+    void ToggleFullscreen();
 
     // Reads the last presented frame as RGB bytes, rows top-down.
     bool ReadFrame(std::vector<std::uint8_t>& rgb, int& w, int& h);
+    // Reads what the screen holds now, as it is (no drawing): after partial
+    // redraws, the pixels they left. For tests.
+    bool ReadShown(std::vector<std::uint8_t>& rgb, int& w, int& h);
+    // Whether frames are redrawn only where they changed (SDL's software
+    // renderer, which draws onto a picture that keeps what it showed), and
+    // the pixels the last presented frame redrew (the whole output for a
+    // whole frame). For tests and benchmarks.
+    bool partialRedraw() const { return partial_; }
+    std::uint64_t pixelsRedrawn() const { return pixelsRedrawn_; }
+    std::size_t wholeFrames() const { return wholeFrames_; }
+    std::uint32_t windowFormat() const { return windowFormat_; }  // SDL's number for it
     // Turns one SDL event into the game's events, as PollEvents does. For
     // tests, which feed made-up events.
     void HandleEvent(const SDL_Event& event, std::vector<engine::InputEvent>& out);
@@ -77,7 +101,18 @@ private:
     // `showing`: a frame for the screen, which keeps the layer up to date; else
     // (a screenshot) the layer is used only as it stands.
     void Draw(const engine::DrawList& list, bool showing = true);
-    void DrawRange(const engine::DrawList& list, std::uint32_t from, std::uint32_t to, bool clear);
+    // With a `region`, only the commands that touch it, clipped to it, and the
+    // background only there.
+    void DrawRange(const engine::DrawList& list, std::uint32_t from, std::uint32_t to, bool clear,
+                   const SDL_Rect* region = nullptr);
+    struct CommandBound;
+    void MeasureCommands(const engine::DrawList& list, int outW, int outH, std::vector<CommandBound>& out);
+    // Redraws where `list` differs from what the output shows; false when it
+    // drew the whole frame.
+    bool DrawChanged(const engine::DrawList& list, int outW, int outH);
+    void AddDirty(SDL_Rect r);
+    void PrefetchPictures(const engine::DrawList& list, int outW, int outH);
+    void CheckWindowFormat();
     void MakeLayer(const engine::DrawList& list, std::uint32_t count, int w, int h);
     void DropLayer();
     void UpdateSize();
@@ -98,8 +133,6 @@ private:
     bool vsync_ = false;
     bool softwareRaster_ = false;  // SDL's software renderer, which needs big triangles split
     bool sdlStarted_ = false;
-    bool ttfStarted_ = false;
-    bool imgStarted_ = false;
     bool audioStarted_ = false;
     int width_ = 0, height_ = 0;
 
@@ -133,6 +166,21 @@ private:
     int stableFrames_ = 0;
     std::size_t layersMade_ = 0;  // the window was uncovered or resized: show the last frame again
     bool warnedGeometry_ = false;
+    engine::WindowState windowed_;  // the last size and place as a window (not full screen)
+    void RememberWindowed();
+
+    // Partial redraws (see DrawChanged).
+    bool partial_ = false;
+    bool wholeNext_ = true;  // the next frame is drawn whole (first frame, resize, lost picture)
+    bool lastWhole_ = true;
+    int shownW_ = 0, shownH_ = 0;
+    std::vector<CommandBound> bounds_, shownBounds_;
+    std::vector<SDL_Rect> dirty_;
+    std::uint64_t pixelsRedrawn_ = 0;
+    std::size_t wholeFrames_ = 0;
+    std::uint32_t windowFormat_ = 0;
+    bool warnedUpdate_ = false;
+    bool prefetch_ = true;  // the next frame shown draws its pictures ahead, on several threads
 };
 
 }  // namespace sdl_backend

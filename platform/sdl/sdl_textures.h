@@ -4,11 +4,13 @@
 // wanted size stays within a tenth of it. Owned by the SdlPlatform; everything
 // here dies with its renderer.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <map>
 #include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "engine/render.h"
@@ -17,6 +19,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
+struct SDL_Color;
 typedef struct _TTF_Font TTF_Font;
 
 namespace sdl_backend {
@@ -32,6 +35,10 @@ public:
     // The SDL texture for `texture` drawn at `zoom` screen pixels per texture
     // pixel. Never null: a picture that can't be made is a magenta placeholder.
     SDL_Texture* Get(const engine::Texture& texture, float zoom);
+    // Rasterises, on several threads, the SVGs of `wanted` (each picture with
+    // its zoom, as Get takes them) that are neither made nor in the picture
+    // cache; Get then finds them drawn. A start's first frame needs dozens.
+    void Prefetch(const std::vector<std::pair<const engine::Texture*, float>>& wanted);
     // Frees every raster and the placeholder (the fonts stay open).
     void Clear();
 
@@ -59,8 +66,17 @@ public:
     std::size_t rasterisations() const { return rasterisations_; }  // pictures drawn from their source
     const PictureCache& pictureCache() const { return cache_; }
     std::uint32_t pixelFormat() const { return format_; }  // the pictures' (SDL's number)
+    // Opaque pictures are made in this format (the window's) when the
+    // renderer takes it; pictures with transparent pixels keep pixelFormat().
+    void SetOpaqueFormat(std::uint32_t format);
+    std::uint32_t opaqueFormat() const { return opaqueFormat_ ? opaqueFormat_ : format_; }
     // True when the picture has no transparent pixel: drawn without blending.
     static bool IsOpaque(SDL_Texture* texture);
+    // True when every pixel of the picture is the same (a fill): it looks the
+    // same however it is scaled or clipped.
+    static bool IsUniform(SDL_Texture* texture);
+    // The colour of such a picture; false for any other.
+    bool UniformColor(SDL_Texture* texture, SDL_Color& out) const;
 
 private:
     struct Raster {
@@ -68,6 +84,7 @@ private:
         SDL_Texture* texture = nullptr;
         std::uint64_t lastUse = 0;
     };
+    void WantedSize(const engine::Texture& texture, float zoom, int& w, int& h) const;
     SDL_Texture* Make(const engine::Texture& texture, int w, int h, bool& opaque);
     SDL_Texture* MakeSvg(const engine::Texture& texture, int w, int h, bool& opaque);
     SDL_Surface* RasteriseGlyph(const engine::Texture& texture, int h);
@@ -79,6 +96,7 @@ private:
     PictureCache cache_;
     int screenW_ = 0, screenH_ = 0;
     std::uint32_t format_ = 0x16362004u;  // SDL_PIXELFORMAT_ARGB8888 until the renderer names its own
+    std::uint32_t opaqueFormat_ = 0;      // 0: as format_
     struct Entry {
         std::string source;  // guards against a new texture at a freed one's address
         std::vector<Raster> rasters;
@@ -86,11 +104,40 @@ private:
     std::map<const engine::Texture*, Entry> rasters_;
     std::map<std::string, TTF_Font*> fonts_;  // one open font per file; its size is set per use
     std::map<std::pair<std::string, int>, int> pointSizes_;  // (font file, pixel height) -> point size
+    // Glyph widths per (font file, pixel height), from the cache folder or
+    // measured once; written back for the next start when new ones were measured.
+    struct GlyphTable {
+        std::uint64_t fontHash = 0;
+        bool loaded = false;
+        bool changed = false;
+        std::map<char32_t, int> widths;
+    };
+    GlyphTable& Table(const std::string& path, int pixelHeight);
+    const std::string& FontPathCached(std::string_view font);
+    void StoreGlyphTables();
+    std::map<std::pair<std::string, int>, GlyphTable> glyphTables_;
+    std::map<std::string, std::uint64_t> fontHashes_;        // font file -> hash of its bytes
+    std::map<std::string, std::string, std::less<>> fontPaths_;  // font name -> file
+    std::size_t glyphsMeasured_ = 0;
+
+public:
+    std::size_t glyphsMeasured() const { return glyphsMeasured_; }  // asked of the font, not the cache
+    // SDL2_image, loaded and started on first use; null when it can't be.
+    const struct ImageApi* Images();
+
+private:
     std::set<std::string> warned_;
     std::set<std::string> broken_;  // sources that could not be made: drawn as the placeholder
     SDL_Texture* placeholder_ = nullptr;
     std::uint64_t clock_ = 0;
     std::size_t rasterisations_ = 0;
+    // Rasters drawn ahead by Prefetch, by picture and size, until Get takes them.
+    std::map<std::tuple<const engine::Texture*, int, int>, SDL_Surface*> drawnAhead_;
+    bool madeUniform_ = false;  // what Make found of the picture it made
+    bool ttfStarted_ = false, ttfFailed_ = false;
+    bool imgStarted_ = false, imgFailed_ = false;
+    std::uint32_t madeColor_ = 0;  // r, g, b, a from the low byte up
+    std::map<SDL_Texture*, std::uint32_t> uniformColors_;
 };
 
 }  // namespace sdl_backend

@@ -54,8 +54,10 @@ class Site(static_server.Handler):
     down = False
     folder = None
 
-    def __init__(self, *args, directory=None, **kwargs):
-        super().__init__(*args, directory=Site.folder or directory, **kwargs)
+    def translate_path(self, path):
+        # Per request: a kept-alive connection must see the switch too.
+        self.directory = Site.folder or self.directory
+        return super().translate_path(path)
 
     def handle_one_request(self):
         if Site.down:
@@ -73,8 +75,84 @@ def serve(folder):
     return static_server.start(folder, handler=Site)
 
 
-class Browser:
-    """Headless Chromium driven over the DevTools protocol."""
+class Tab:
+    """One tab of the browser, driven over its own DevTools connection."""
+
+    def __init__(self, ws_url, console, name=""):
+        self.ws = websocket.create_connection(ws_url, timeout=30)
+        self.seq = 0
+        self.console = console
+        self.name = name
+        self.call("Page.enable")
+        self.call("Runtime.enable")
+        self.call("Emulation.setDeviceMetricsOverride", width=WIDTH, height=HEIGHT, deviceScaleFactor=1, mobile=False)
+
+    def call(self, method, **params):
+        self.seq += 1
+        self.ws.send(json.dumps({"id": self.seq, "method": method, "params": params}))
+        while True:
+            msg = json.loads(self.ws.recv())
+            if msg.get("method") == "Runtime.consoleAPICalled":
+                args = msg["params"].get("args", [])
+                self.console.append(self.name + " ".join(str(a.get("value", a.get("description", ""))) for a in args))
+            elif msg.get("method") == "Runtime.exceptionThrown":
+                self.console.append(self.name + "exception: " + json.dumps(msg["params"]["exceptionDetails"])[:500])
+            if msg.get("id") == self.seq:
+                if "error" in msg:
+                    raise PageError(f"{method}: {msg['error']}")
+                return msg.get("result", {})
+
+    def evaluate(self, expression):
+        r = self.call("Runtime.evaluate", expression=expression, returnByValue=True, awaitPromise=True)
+        return r.get("result", {}).get("value")
+
+    def state(self):
+        return json.loads(self.evaluate("JSON.stringify(window.snackstand || {})") or "{}")
+
+    def wait_for(self, what, predicate, seconds):
+        end = time.time() + seconds
+        while True:
+            s = self.state()
+            if s.get("error"):
+                raise PageError(f"the page reports an error while waiting for {what}: {s['error']}")
+            if predicate(s):
+                return s
+            if time.time() > end:
+                raise PageError(f"timed out waiting for {what}; page state {json.dumps(s)[:1500]}")
+            time.sleep(0.05)
+
+    def screenshot(self, path):
+        data = self.call("Page.captureScreenshot", format="png")["data"]
+        with open(path, "wb") as f:
+            f.write(base64.b64decode(data))
+        return Image.open(path).convert("RGB")
+
+    def tap(self, x, y):
+        # A touch, as on a phone: the game takes the first finger as its pointer.
+        point = [{"x": x, "y": y, "id": 1}]
+        self.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=point)
+        self.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+    def click(self, x, y):
+        for kind in ("mousePressed", "mouseReleased"):
+            self.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", clickCount=1)
+
+    def centre(self, element_id):
+        return self.evaluate(f"(function(){{var r=document.getElementById('{element_id}').getBoundingClientRect();"
+                             "return [r.left + r.width / 2, r.top + r.height / 2]})()")
+
+    def mark_old(self):
+        """Marks the page shown now, to tell it from the next one."""
+        self.evaluate("(window.snackstand = window.snackstand || {}).oldPage = true")
+
+    def key(self, key, code, keycode):
+        for kind in ("rawKeyDown", "keyUp"):
+            self.call("Input.dispatchKeyEvent", type=kind, key=key, code=code, windowsVirtualKeyCode=keycode,
+                      nativeVirtualKeyCode=keycode)
+
+
+class Browser(Tab):
+    """Headless Chromium driven over the DevTools protocol; itself its first tab."""
 
     def __init__(self, chromium, profile, log_path, extra_flags=()):
         self.port = free_port()
@@ -100,62 +178,16 @@ class Browser:
                     self.close()
                     raise PageError("Chromium did not start (see its log)")
                 time.sleep(0.1)
-        self.ws = websocket.create_connection(page["webSocketDebuggerUrl"], timeout=30)
-        self.seq = 0
-        self.console = []
-        self.call("Page.enable")
-        self.call("Runtime.enable")
-        self.call("Emulation.setDeviceMetricsOverride", width=WIDTH, height=HEIGHT, deviceScaleFactor=1, mobile=False)
+        super().__init__(page["webSocketDebuggerUrl"], [])
+        self.target = page["id"]
 
-    def call(self, method, **params):
-        self.seq += 1
-        self.ws.send(json.dumps({"id": self.seq, "method": method, "params": params}))
-        while True:
-            msg = json.loads(self.ws.recv())
-            if msg.get("method") == "Runtime.consoleAPICalled":
-                args = msg["params"].get("args", [])
-                self.console.append(" ".join(str(a.get("value", a.get("description", ""))) for a in args))
-            elif msg.get("method") == "Runtime.exceptionThrown":
-                self.console.append("exception: " + json.dumps(msg["params"]["exceptionDetails"])[:500])
-            if msg.get("id") == self.seq:
-                if "error" in msg:
-                    raise PageError(f"{method}: {msg['error']}")
-                return msg.get("result", {})
-
-    def evaluate(self, expression):
-        r = self.call("Runtime.evaluate", expression=expression, returnByValue=True, awaitPromise=True)
-        return r.get("result", {}).get("value")
-
-    def state(self):
-        return json.loads(self.evaluate("JSON.stringify(window.snackstand || {})") or "{}")
-
-    def wait_for(self, what, predicate, seconds):
-        end = time.time() + seconds
-        while True:
-            s = self.state()
-            if s.get("error"):
-                raise PageError(f"the page reports an error while waiting for {what}: {s['error']}")
-            if predicate(s):
-                return s
-            if time.time() > end:
-                raise PageError(f"timed out waiting for {what}; page state {json.dumps(s)}")
-            time.sleep(0.05)
-
-    def screenshot(self, path):
-        data = self.call("Page.captureScreenshot", format="png")["data"]
-        with open(path, "wb") as f:
-            f.write(base64.b64decode(data))
-        return Image.open(path).convert("RGB")
-
-    def tap(self, x, y):
-        # A touch, as on a phone: the game takes the first finger as its pointer.
-        point = [{"x": x, "y": y, "id": 1}]
-        self.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=point)
-        self.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
-
-    def click(self, x, y):
-        for kind in ("mousePressed", "mouseReleased"):
-            self.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", clickCount=1)
+    def open_tab(self, url, name, background=False):
+        """Another tab, opened on url (in the background: this one stays shown)."""
+        target = self.call("Target.createTarget", url="about:blank", background=background)["targetId"]
+        tab = Tab(f"ws://127.0.0.1:{self.port}/devtools/page/{target}", self.console, f"[{name}] ")
+        tab.target = target
+        tab.call("Page.navigate", url=url)
+        return tab
 
     def close(self):
         with open(os.path.join(os.path.dirname(self.log.name), "console.txt"), "a") as f:
@@ -174,6 +206,11 @@ class Browser:
             self.proc.kill()
             self.proc.wait()
         self.log.close()
+
+
+def started_anew(s):
+    """A page after the one marked old has drawn its first frame."""
+    return not s.get("oldPage") and "firstFrameMs" in s
 
 
 def frames_after(n):
@@ -214,13 +251,31 @@ def main():
     server = serve(args.site)
     url = f"http://127.0.0.1:{server.server_address[1]}/snackstand.html"
     profile = tempfile.mkdtemp(prefix="snackstand-browser-")
+    here = os.path.dirname(os.path.abspath(__file__))
+    linked = os.path.join(args.site, "..", "snackstand.linked.html")  # the page as the link made it
+
+    def append(folder, name, data):
+        with open(os.path.join(folder, name), "ab") as f:
+            f.write(data)
+
+    def another_build(change):
+        """A copy of the site, changed and finished again: another build."""
+        folder = tempfile.mkdtemp(prefix="snackstand-site-", dir=profile)
+        shutil.copytree(args.site, folder, dirs_exist_ok=True)
+        change(folder)
+        subprocess.run([sys.executable, os.path.join(here, "..", "..", "web", "finish_site.py"), folder,
+                        os.path.join(here, "..", "..", "web"), os.path.join(here, "..", "..", "assets"), linked,
+                        "--no-compress"],
+                       check=True, stdout=subprocess.DEVNULL)
+        return folder
     log = os.path.join(args.out, "chromium.log")
     checks, facts = {}, {"url": url}
+    started = time.time()
     browser = None
 
     def check(name, ok, detail=""):
         checks[name] = bool(ok)
-        print(f"  {'ok  ' if ok else 'FAIL'} {name}{': ' + detail if detail else ''}")
+        print(f"  {time.time() - started:6.1f}s {'ok  ' if ok else 'FAIL'} {name}{': ' + detail if detail else ''}")
 
     try:
         browser = Browser(args.chromium, profile, log)
@@ -232,6 +287,18 @@ def main():
         facts["renderer"] = s.get("renderer")
         browser.wait_for("30 frames", frames_after(30), 20)
         before = browser.screenshot(os.path.join(args.out, "1-first-frames.png"))
+        # What came over the network at the first visit: compressed, each file
+        # asked for with its build's content hash.
+        loaded = browser.evaluate(
+            "performance.getEntriesByType('resource').filter(function (e) {"
+            " return /snackstand\\.(js|wasm|data)\\b/.test(e.name); }).map(function (e) {"
+            " return [e.name, e.encodedBodySize, e.decodedBodySize]; })") or []
+        facts["first visit (file, bytes over the wire, bytes)"] = loaded
+        files = s.get("buildFiles", {})
+        check("the page's .js, .wasm and .data came compressed", len(loaded) == 3
+              and all(0 < wire < size for _, wire, size in loaded), json.dumps(loaded))
+        check("each file was asked for with its content hash",
+              len(loaded) == 3 and all(f"?v={files.get(n.split('?')[0].rsplit('/', 1)[-1])}" in n for n, _, _ in loaded))
 
         colours, top = colourful(before)
         check("the kitchen is drawn, not an empty page", colours > 40 and top < 0.6,
@@ -265,8 +332,9 @@ def main():
             return browser.screenshot(os.path.join(args.out, name))
 
         def reopened(name, how):
+            browser.mark_old()
             how()
-            browser.wait_for(f"the first frame after the {name}", lambda s: "firstFrameMs" in s, 60)
+            browser.wait_for(f"the first frame after the {name}", started_anew, 60)
             browser.wait_for("30 frames", frames_after(30), 20)
             return browser.screenshot(os.path.join(args.out, f"after-{name.replace(' ', '-')}.png"))
 
@@ -342,18 +410,217 @@ def main():
         check("the sound button kept its setting after the browser restart", same < 4, f"mean difference {same:.1f}")
         # ?level=N starts that level, the first and a late one alike.
         for level in (11, 41):
+            browser.mark_old()
             browser.call("Page.navigate", url=f"{url}?level={level}")
-            time.sleep(0.2)
-            s = browser.wait_for(f"the first frame of level {level}", lambda s: "firstFrameMs" in s, 60)
+            s = browser.wait_for(f"the first frame of level {level}", started_anew, 60)
             browser.wait_for("30 frames", frames_after(30), 20)
             browser.screenshot(os.path.join(args.out, f"level-{level}.png"))
             check(f"?level={level} starts level {level}", s.get("level") == level, f"level {s.get('level')}")
         check("the address's level is taken without complaint",
               not [line for line in browser.console if "unexpected argument" in line])
+        # The web app manifest and its icons, as a phone installing the page
+        # reads them.
+        manifest = browser.call("Page.getAppManifest")
+        data = json.loads(manifest.get("data") or "{}")
+        check("the manifest reads without errors", manifest.get("url") and not manifest.get("errors") and data,
+              json.dumps(manifest.get("errors")))
+        check("the manifest names the game, full screen, landscape",
+              data.get("name") == "Snack Stand" and data.get("display") == "fullscreen"
+              and data.get("orientation") == "landscape" and data.get("theme_color"), json.dumps(data)[:300])
+        icons = browser.evaluate(
+            "Promise.all(%s.map(function (i) { return new Promise(function (done) {"
+            " var im = new Image(); im.onload = function () { done([i.sizes, im.naturalWidth, im.naturalHeight]); };"
+            " im.onerror = function () { done([i.sizes, 0, 0]); }; im.src = new URL(i.src, '%s').href; }); }))"
+            % (json.dumps(data.get("icons", [])), manifest.get("url")))
+        check("the icons load at 192 and 512 pixels", icons and {"192x192", "512x512"} <= {i[0] for i in icons}
+              and all(i[0] == f"{i[1]}x{i[2]}" for i in icons), json.dumps(icons))
+
+        # Offline: the service worker has the whole build; with the server
+        # gone and the network off, the page starts from it.
+        state = browser.wait_for("the service worker", lambda s: s.get("sw") in ("active", "failed"), 30)
+        check("the service worker is installed", state.get("sw") == "active", f"service worker {state.get('sw')}")
+
+        def offline(on):
+            Site.down = on
+            browser.call("Network.enable")
+            browser.call("Network.emulateNetworkConditions", offline=on, latency=0, downloadThroughput=-1,
+                         uploadThroughput=-1)
+
+        def visit(tab, address, what):
+            tab.mark_old()
+            tab.call("Page.navigate", url=address)
+            tab.wait_for(f"the first frame {what}", started_anew, 60)
+            return tab.wait_for("30 frames", frames_after(30), 20)
+
+        build_one = state.get("build")
+        offline(True)
+        try:
+            s = visit(browser, url, "offline")
+            browser.screenshot(os.path.join(args.out, "10-offline.png"))
+            check("with the network off the game starts from the cache", s.get("build") == build_one,
+                  f"build {s.get('build')}")
+        finally:
+            offline(False)
+
+        # Two tabs: the second shows the card and starts nothing; "Play here"
+        # moves the game there with the first tab's latest progress, and the
+        # first tab stops and writes nothing afterwards.
+        visit(browser, url, "before the second tab")
+        second = browser.open_tab(url, "second tab", background=True)
+        b = second.wait_for("the other-tab card", lambda s: s.get("otherTabCard"), 30)
+        card_text = second.evaluate("document.getElementById('othertab').innerText") or ""
+        check("a second tab shows the other-tab card", "Snack Stand is open in another tab" in card_text
+              and "Play here" in card_text and "firstFrameMs" not in b, card_text.replace("\n", " / "))
+        setting_before = sound_setting()
+        tap_button("11-first-tab-before-moving.png")  # a change not saved yet
+        # Pressed while the first tab is still shown: it saves because it is
+        # asked to, not because it was hidden.
+        second.evaluate("document.getElementById('playhere').click()")
+        a = browser.wait_for("the first tab to stop", lambda s: s.get("tab") == "stopped", 20)
+        setting_moved = sound_setting()  # what the first tab saved on its way out
+        browser.screenshot(os.path.join(args.out, "12-first-tab-stopped.png"))
+        second.call("Target.activateTarget", targetId=second.target)
+        second.wait_for("the game in the second tab", lambda s: "firstFrameMs" in s, 60)
+        second.wait_for("30 frames", frames_after(30), 20)
+
+        def second_setting():
+            text = second.evaluate(f"(function(){{try{{return FS.readFile('{prefs_path}',{{encoding:'utf8'}})}}"
+                                   "catch(e){return ''}})()") or ""
+            found = dict(re.findall(r"\b(IsOnMusic|IsOnSound)\s*:\s*(\w+)", text))
+            return found.get("IsOnMusic"), found.get("IsOnSound")
+
+        check("Play here moves the game with the first tab's latest progress",
+              setting_moved != setting_before and second_setting() == setting_moved,
+              f"first tab before {setting_before}, saved {setting_moved}, second tab loaded {second_setting()}")
+        check("the first tab stops and shows the card", a.get("stopped") and a.get("otherTabCard"),
+              f"page state {json.dumps({k: a.get(k) for k in ('tab', 'stopped', 'otherTabCard')})}")
+        second.screenshot(os.path.join(args.out, "13-second-tab-plays.png"))
+        # The second tab changes the setting and saves; the first, stopped,
+        # is shown and hidden and asked to store: it writes nothing.
+        frames = second.state().get("frames", 0)
+        second.tap(*button)
+        second.wait_for("frames after the tap", frames_after(frames + 20), 10)
+        stored = second.state().get("savesStored", 0)
+        browser.evaluate("Module._snack_web_page_hidden(1); Module._snack_web_page_hidden(0); Module.snackStoreSaves('x')")
+        second.evaluate("Module._snack_web_page_hidden(1)")
+        second.wait_for("the second tab's save", lambda s: s.get("savesStored", 0) > stored and not s.get("storing"), 10)
+        latest = second_setting()
+        refused = browser.state().get("savesRefused", 0)
+        check("the stopped tab writes nothing", refused >= 1 and browser.state().get("savesStored", 0) == a.get("savesStored", 0),
+              f"refused {refused}")
+
+        # The second tab crashes, holding the lock: "Play here" in the first
+        # tab takes the game over, with the progress the second tab saved.
+        second.call("Inspector.enable")
+        second.ws.send(json.dumps({"id": 0, "method": "Page.crash", "params": {}}))  # no answer comes
+        crashed = False
+        try:
+            second.ws.settimeout(10)
+            while not crashed:
+                crashed = json.loads(second.ws.recv()).get("method") == "Inspector.targetCrashed"
+        except Exception:
+            pass
+        check("the second tab crashed with the game's lock", crashed)
+        browser.call("Target.activateTarget", targetId=browser.target)
+        browser.mark_old()
+        browser.evaluate("document.getElementById('playhere').click()")
+        s = browser.wait_for("the game back in the first tab", lambda s: s.get("tab") == "playing" and started_anew(s), 60)
+        browser.wait_for("30 frames", frames_after(30), 20)
+        check("after a crashed tab, Play here takes the game over", s.get("tab") == "playing" and not s.get("otherTabCard"),
+              f"tab {s.get('tab')}")
+        check("with the crashed tab's last saved progress", sound_setting() == latest,
+              f"saved {sound_setting()}, the crashed tab had {latest}")
+        try:
+            browser.call("Target.closeTarget", targetId=second.target)
+        except PageError:
+            pass
+
+        # Full screen: the button, then Esc leaves it without the game seeing
+        # the key; out of full screen Esc reaches the game (its Back). F11
+        # goes in and out as on the desktop.
+        browser.evaluate("window.escSeen = 0; window.addEventListener('keydown', function (e) {"
+                         " if (e.key === 'Escape') window.escSeen++; })")
+        browser.click(*browser.centre("fullscreen"))
+        s = browser.wait_for("full screen", lambda s: s.get("fullscreen") is not None, 5)
+        check("the full-screen button goes full screen", s.get("fullscreen") is True)
+        browser.key("Escape", "Escape", 27)
+        s = browser.wait_for("leaving full screen", lambda s: s.get("fullscreen") is False, 5)
+        check("Esc leaves full screen first, unseen by the game", browser.evaluate("window.escSeen") == 0)
+        browser.key("Escape", "Escape", 27)
+        check("out of full screen Esc reaches the game", browser.evaluate("window.escSeen") == 1)
+        browser.key("F11", "F11", 122)
+        s = browser.wait_for("F11", lambda s: s.get("fullscreen") is True, 5)
+        browser.key("F11", "F11", 122)
+        s = browser.wait_for("F11 again", lambda s: s.get("fullscreen") is False, 5)
+        check("F11 goes in and out of full screen", s.get("fullscreen") is False)
+
+        # A new build on the server beside the cached old one: the next visit
+        # runs the new build whole, the worker then keeps only the new one,
+        # and offline that one starts.
+        build_two = another_build(lambda folder: append(folder, "snackstand.js", b"\n// the next build\n"))
+        Site.folder = build_two
+        s = visit(browser, url, "of the next build")
+        loaded = browser.evaluate(
+            "performance.getEntriesByType('resource').filter(function (e) {"
+            " return /snackstand\\.(js|wasm|data)\\?/.test(e.name); }).map(function (e) { return e.name; })") or []
+        files = s.get("buildFiles", {})
+        check("the next visit runs the new build", s.get("build") not in (None, build_one), f"build {s.get('build')}")
+        check("with every file of the new build", len(loaded) == 3 and all(
+            n.endswith(f"?v={files.get(n.split('?')[0].rsplit('/', 1)[-1])}") for n in loaded), json.dumps(loaded))
+        wanted = ["snackstand-" + s.get("build", "")]
+        browser.evaluate("navigator.serviceWorker.getRegistration().then(function (r) { return r && r.update(); })"
+                         ".then(function () { return 1; }, function () { return 0; })")
+        kept = None
+        for _ in range(300):
+            kept = browser.evaluate("caches.keys()")
+            if kept == wanted:
+                break
+            time.sleep(0.1)
+        check("the worker keeps the new build and drops the old", kept == wanted, f"caches {kept}")
+        offline(True)
+        try:
+            s2 = visit(browser, url, "offline on the next build")
+            check("offline, the new build starts", s2.get("build") == s.get("build"), f"build {s2.get('build')}")
+        finally:
+            offline(False)
+            Site.folder = args.site
+
         thrown = [line for line in browser.console if line.startswith("exception:")]
         check("the page threw no exception", not thrown, "; ".join(thrown)[:300])
         browser.close()
         browser = None
+
+        # Storage denied (a private window), and a server caught halfway
+        # through an upload (the page of the next build with the old .js):
+        # the game runs, the page says progress cannot be kept, and the
+        # worker, finding a file not of its build, does not install.
+        mixed = another_build(lambda folder: append(folder, "snackstand.js", b"\n// the next build\n"))
+        shutil.copyfile(os.path.join(args.site, "snackstand.js"), os.path.join(mixed, "snackstand.js"))
+        Site.folder = mixed
+        browser = Browser(args.chromium, tempfile.mkdtemp(prefix="snackstand-browser-", dir=profile), log)
+        browser.call("Page.addScriptToEvaluateOnNewDocument", source=(
+            "(function () { function denied() { throw new DOMException('The storage is denied', 'SecurityError'); }"
+            " ['indexedDB', 'localStorage'].forEach(function (k) {"
+            " Object.defineProperty(window, k, { configurable: true, get: denied }); }); })();"))
+        browser.call("Page.navigate", url=url)
+        s = browser.wait_for("the first frame without storage", lambda s: "firstFrameMs" in s, 60)
+        browser.wait_for("30 frames", frames_after(30), 20)
+        note = browser.evaluate("document.getElementById('note').classList.contains('shown') ? "
+                                "document.getElementById('note').innerText : ''") or ""
+        check("without storage the game runs and the page says progress cannot be kept",
+              "Progress cannot be kept" in note, note)
+        frames = browser.state().get("frames", 0)
+        browser.tap(*button)
+        browser.evaluate("Module._snack_web_page_hidden(1); Module._snack_web_page_hidden(0)")  # a save, refused
+        s = browser.wait_for("frames after a save without storage", frames_after(frames + 20), 20)
+        browser.screenshot(os.path.join(args.out, "15-no-storage.png"))
+        check("a save without storage stops nothing", s.get("saveError") or s.get("loadError"), json.dumps(s)[:300])
+        s = browser.wait_for("the service worker", lambda s: s.get("sw") in ("active", "failed"), 30)
+        check("a worker that finds a file not of its build does not install, and the page runs",
+              s.get("sw") == "failed" and s.get("frames", 0) > 30, f"service worker {s.get('sw')}")
+        browser.close()
+        browser = None
+        Site.folder = args.site
 
         # No WebGL at all (no GPU and no software GL): the game draws with SDL's
         # software renderer. Then the window turns into a phone held upright.

@@ -217,7 +217,10 @@ void Player::FindTargets(const engine::World& world) {
             const engine::Vec3 p = c.WorldToScreenPoint({wr.x + wr.width / 2, wr.y + wr.height / 2, o.position().z});
             const engine::Vec3 corner = c.WorldToScreenPoint({wr.x, wr.y, o.position().z});
             const float hw = std::abs(p.x - corner.x), hh = std::abs(p.y - corner.y);
-            targets_.push_back({{p.x, p.y}, false, {p.x - hw, p.y - hh, 2 * hw, 2 * hh}});
+            // Only what a person can reach: its middle on the screen.
+            if (p.x >= 0 && p.y >= 0 && p.x < static_cast<float>(world.screenWidth()) &&
+                p.y < static_cast<float>(world.screenHeight()))
+                targets_.push_back({{p.x, p.y}, false, {p.x - hw, p.y - hh, 2 * hw, 2 * hh}});
             break;
         }
     }
@@ -365,7 +368,7 @@ void Player::Next(engine::World& world, std::vector<InputEvent>& events, float& 
         --wait_;
         return;
     }
-    if (next_ >= queue_.size() && calm_ && random_.Next(4) != 0) {
+    if (next_ >= queue_.size() && calm_ && world.ActiveScene() == scenes::kGameplay && random_.Next(4) != 0) {
         botFrames_ = 100 + random_.Next(500);
         queue_.clear();
         next_ = 0;
@@ -517,7 +520,7 @@ RunOutcome Run(app::Recording& rec, const std::string& dataDir,
         out.framesRun = loop.framesRun();
         loop.Finish();
         if (!out.problem) {
-            checks.AfterFrame(world, out.framesRun);  // the files written at the end
+            checks.AtEnd(out.framesRun);  // the files written at the end
             out.problem = checks.problem();
         }
         out.scenesLoaded = checks.scenesLoaded();

@@ -42,6 +42,8 @@ public:
     // The input of the frame about to run.
     void BeforeFrame(const std::vector<engine::InputEvent>& events);
     void AfterFrame(engine::World& world, std::uint32_t frame);
+    // After the run ended (its last save written): the saved files only.
+    void AtEnd(std::uint32_t frame) { CheckSavedFiles(frame); }
     const std::optional<Problem>& problem() const { return problem_; }
     int scenesLoaded() const { return scenesLoaded_; }
     int levelsStarted() const { return levelsStarted_; }

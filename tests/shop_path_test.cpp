@@ -1,0 +1,162 @@
+// The whole way through the pointer, as a player goes: the start menu, the
+// map, level 1 won, the map with its stars, level 2, the shop, a tray bought
+// with the likes of the first day, and the next level starting with it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/game_sattings.h"
+#include "customers/generate_people.h"
+#include "engine/log.h"
+#include "engine/render.h"
+#include "engine/ui_drag_camera.h"
+#include "engine/world.h"
+#include "kitchen/point_info.h"
+#include "levelflow/game_menu.h"
+#include "levelflow/watch.h"
+#include "menus/items.h"
+#include "menus/main_menu.h"
+#include "menus/start_menu.h"
+#include "progress/account_controller.h"
+#include "progress/parser.h"
+#include "scenes/menu_layout.h"
+#include "scenes/scenes.h"
+#include "fresh_run.h"
+#include "temp_data_dir.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Vec2;
+
+struct Player {
+    static constexpr float kFrame = 1.0f / 60;
+    FreshRun run;
+    ScopedDataDir data;
+    engine::World world;
+
+    Player() {
+        engine::Log::SetEcho(false);
+        world.SetScreenSize(1280, 720);
+        scenes::RegisterGameScenes(world);
+        scenes::StartMenu(world);
+        Frames(1);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) world.Step(kFrame);
+    }
+    void Seconds(float s) { Frames(static_cast<int>(s / kFrame + 0.5f)); }
+    // Through the camera that draws the object's layer.
+    Vec2 ScreenOf(const GameObject& o) const {
+        const engine::Camera* cam = world.mainCamera();
+        for (const engine::Camera* c : world.Cameras())
+            if (c->cullingMask == engine::World::LayerBit(o.layer)) cam = c;
+        const engine::Vec3 s = cam->WorldToScreenPoint(o.position());
+        return {s.x, s.y};
+    }
+    void TapAt(Vec2 p) {
+        world.QueuePointer({engine::PointerEvent::Kind::Move, p});
+        world.QueuePointer({engine::PointerEvent::Kind::Down, p});
+        Frames(1);
+        world.QueuePointer({engine::PointerEvent::Kind::Up, p});
+        Frames(1);
+    }
+    void Tap(const GameObject& o) { TapAt(ScreenOf(o)); }
+    GameObject* Page(const char* name) const {
+        for (GameObject* o : world.Objects())
+            if (o->name == name && !o->isDestroying()) return o;
+        return nullptr;
+    }
+    MainMenu* Map() const { return world.FindWithTag("MainMenu")->GetComponent<MainMenu>(); }
+    GameMenu* Menu() const { return GameMenu::Instance.get(); }
+    // One of the in-level menu's buttons, pressed where it is drawn.
+    bool Press(GameMenu::Action a) {
+        Frames(1);
+        for (const GameMenu::Button& b : Menu()->ButtonsFor(world.screenWidth(), world.screenHeight())) {
+            if (b.action != a) continue;
+            TapAt({b.rect.x + b.rect.width / 2,
+                   static_cast<float>(world.screenHeight()) - (b.rect.y + b.rect.height / 2)});
+            return true;
+        }
+        return false;
+    }
+    void OpenFirstIsland() {
+        Page("MainMenuBtns")->GetComponent<engine::UIDragCamera>()->MoveTo(menu_layout::kIslands[0].position.x, 0);
+        Seconds(0.4f);
+        Tap(*Page(menu_layout::kIslands[0].name));
+        Seconds(1.0f);
+    }
+    // A day with no customers at the counter: `likes` thrown, the goal reached, the time up.
+    void WinTheDay(int likes) {
+        if (GameObject* o = world.FindWithTag("GeneratePeople")) o->GetComponent<GeneratePeople>()->OnStop();
+        Seconds(3.2f);
+        AccountController* account = GameSattings::AccountController();
+        for (int i = 0; i < likes; ++i) account->AddLike();
+        account->AddMony(GameSattings::LevelData().LevelSalesGoal());
+        auto* watch = world.FindWithTag("Watch")->GetComponent<Watch>();
+        watch->currentTime = static_cast<float>(watch->timeOut_sec);
+        Seconds(4.2f);
+        Seconds(8);  // the won-day board counts the likes up and saves the day
+    }
+    static std::size_t Slots(const GameObject* tray) {
+        std::size_t n = 0;
+        if (tray)
+            for (const GameObject* c : tray->children())
+                if (c->GetComponent<PointInfo>()) ++n;
+        return n;
+    }
+};
+
+}  // namespace
+
+TEST(ShopPath, StartMenuMapLevelOneWonMapShopBuyAndTheNextLevelHasTheEnlargedTray) {
+    Player p;
+    p.Seconds(0.6f);
+    p.Tap(*p.world.FindObjectOfType<StartMenu>()->NewGameBtnGO.get());
+    p.Frames(2);
+    p.OpenFirstIsland();
+    p.Tap(*p.Map()->btnsGUI[0].get());
+    p.Frames(2);
+    ASSERT_EQ(p.world.ActiveScene(), "test2d");
+    ASSERT_EQ(GameSattings::Level(), 1);
+    const int likesBefore = Parser::Lieks;
+
+    p.WinTheDay(30);
+    EXPECT_EQ(Parser::Lieks, likesBefore + 30) << "the day's likes are the player's";
+    ASSERT_TRUE(p.Press(GameMenu::Action::Menu));
+    p.Frames(3);
+    ASSERT_EQ(p.world.ActiveScene(), "menu");
+    p.Seconds(1.0f);
+    ASSERT_GE(p.Map()->btnsGUI.size(), 2u);
+    const std::string stars = std::string("menus/level_button_") + Parser::infos[0] + ".svg";
+    EXPECT_NE(Parser::infos[0], '0') << "level 1 was won with stars";
+    EXPECT_EQ(p.Map()->btnsGUI[0]->GetComponent<engine::MeshRenderer>()->sharedMaterial()->texture->source, stars)
+        << "the map shows level 1's stars";
+
+    p.Tap(*p.Map()->btnsGUI[1].get());
+    p.Frames(2);
+    ASSERT_EQ(p.world.ActiveScene(), "test2d");
+    ASSERT_EQ(GameSattings::Level(), 2);
+    if (GameObject* o = p.world.FindWithTag("GeneratePeople")) o->GetComponent<GeneratePeople>()->OnStop();
+    p.Seconds(3.2f);
+    ASSERT_EQ(Player::Slots(p.world.FindWithTag("RollsCollection")), 3u);
+
+    ASSERT_TRUE(p.Press(GameMenu::Action::Shop));
+    p.Frames(8);
+    Items* list = p.world.FindObjectOfType<Items>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->currentSelectedType, ItemsType::SausagesButtom) << "the rolls, sold from level 2, come first";
+    p.Tap(*list->BuyBtn.get());
+    EXPECT_EQ(Parser::Lieks, likesBefore) << "30 likes spent";
+    EXPECT_EQ(Player::Slots(p.world.FindWithTag("RollsCollection")), 4u) << "in place at once";
+    p.Tap(*p.world.FindByName("Back"));
+    EXPECT_FALSE(p.Menu()->isShowShop());
+
+    p.WinTheDay(0);
+    ASSERT_TRUE(p.Menu()->isShowLevelMenu) << "the day ends after a visit to the shop";
+    ASSERT_TRUE(p.Press(GameMenu::Action::Next));
+    p.Frames(3);
+    ASSERT_EQ(GameSattings::Level(), 3);
+    EXPECT_EQ(Player::Slots(p.world.FindWithTag("RollsCollection")), 4u) << "the next level starts with it";
+    EXPECT_EQ(Player::Slots(p.world.FindWithTag("SausagesCollection")), 3u) << "not bought";
+}

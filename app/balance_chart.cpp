@@ -1,14 +1,17 @@
 #include "app/balance_chart.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-#include <SDL_ttf.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
+
+#include "platform/sdl/sdl_libs.h"
 
 namespace app {
 
@@ -97,46 +100,62 @@ class Text {
 public:
     // Needs a Fonts session around it.
     explicit Text(int size) {
-        for (const char* path : kFonts)
-            if ((font_ = TTF_OpenFont(path, size))) break;
+        if (const sdl_backend::FontApi* ttf = sdl_backend::FontLib())
+            for (const char* path : kFonts)
+                if ((font_ = ttf->OpenFont(path, size))) break;
     }
     ~Text() {
-        if (font_) TTF_CloseFont(font_);
+        if (font_) sdl_backend::FontLib()->CloseFont(font_);
     }
     Text(const Text&) = delete;
     Text& operator=(const Text&) = delete;
     bool ok() const { return font_ != nullptr; }
 
-    // Draws `s` with its top-left corner at (x, y); align: 0 left, 1 centre, 2 right of x. Returns its width.
+    // Draws `s` (plain ASCII) with its top-left corner at (x, y); align: 0
+    // left, 1 centre, 2 right of x. Returns its width. Glyph by glyph, as the
+    // game draws its own text.
     int Draw(Canvas& c, const std::string& s, int x, int y, Rgb colour, int align = 0) {
         if (!font_ || s.empty()) return 0;
-        SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font_, s.c_str(), SDL_Color{255, 255, 255, 255});
-        if (!glyphs) return 0;
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(glyphs);
-        if (!rgba) return 0;
-        const int w = rgba->w;
-        const int left = align == 1 ? x - w / 2 : align == 2 ? x - w : x;
-        SDL_LockSurface(rgba);
-        for (int j = 0; j < rgba->h; ++j) {
-            const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(j) * rgba->pitch;
-            for (int i = 0; i < w; ++i) c.Blend(left + i, y + j, colour, row[i * 4 + 3] / 255.0f);
+        const sdl_backend::FontApi* ttf = sdl_backend::FontLib();
+        int width = 0;
+        for (char ch : s) width += Advance(ch);
+        int pen = align == 1 ? x - width / 2 : align == 2 ? x - width : x;
+        for (char ch : s) {
+            SDL_Surface* glyph = ttf->RenderGlyph32_Blended(font_, static_cast<unsigned char>(ch), SDL_Color{255, 255, 255, 255});
+            if (SDL_Surface* rgba = glyph ? SDL_ConvertSurfaceFormat(glyph, SDL_PIXELFORMAT_RGBA32, 0) : nullptr) {
+                SDL_LockSurface(rgba);
+                for (int j = 0; j < rgba->h; ++j) {
+                    const auto* row =
+                        static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(j) * rgba->pitch;
+                    for (int i = 0; i < rgba->w; ++i) c.Blend(pen + i, y + j, colour, row[i * 4 + 3] / 255.0f);
+                }
+                SDL_UnlockSurface(rgba);
+                SDL_FreeSurface(rgba);
+            }
+            if (glyph) SDL_FreeSurface(glyph);
+            pen += Advance(ch);
         }
-        SDL_UnlockSurface(rgba);
-        SDL_FreeSurface(rgba);
-        return w;
+        return width;
     }
 
 private:
+    int Advance(char ch) {
+        int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+        if (sdl_backend::FontLib()->GlyphMetrics32(font_, static_cast<unsigned char>(ch), &minx, &maxx, &miny, &maxy,
+                                                   &advance) != 0)
+            return 0;
+        return advance;
+    }
     TTF_Font* font_ = nullptr;
 };
 
 // The font library, started for as long as the chart is drawn.
 struct Fonts {
-    bool ok = TTF_Init() == 0;
+    const sdl_backend::FontApi* ttf = sdl_backend::FontLib();
+    bool ok = ttf && ttf->Init() == 0;
     Fonts() = default;
     ~Fonts() {
-        if (ok) TTF_Quit();
+        if (ok) ttf->Quit();
     }
     Fonts(const Fonts&) = delete;
     Fonts& operator=(const Fonts&) = delete;
@@ -180,7 +199,7 @@ bool BalanceChartPng(const std::vector<BalanceRow>& rows, std::string& png, std:
     Fonts fonts;
     Text big(26), small(15);
     if (!big.ok() || !small.ok()) {
-        why = std::string("no font to write the chart with (") + TTF_GetError() + ")";
+        why = std::string("no font to write the chart with (") + SDL_GetError() + ")";
         return false;
     }
     big.Draw(canvas, "Takings against each level's sales goal, by autoplay profile", kLeft, 22, kInk);
@@ -260,17 +279,26 @@ bool BalanceChartPng(const std::vector<BalanceRow>& rows, std::string& png, std:
         why = std::string("can't make the chart's picture: ") + SDL_GetError();
         return false;
     }
-    std::string buffer(static_cast<std::size_t>(canvas.width()) * canvas.height() * 4 + (1 << 20), '\0');
-    SDL_RWops* rw = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
-    const bool saved = rw && IMG_SavePNG_RW(surface, rw, 0) == 0;
-    const Sint64 size = rw ? SDL_RWtell(rw) : -1;
-    if (rw) SDL_RWclose(rw);
+    // The image library writes files only: a scratch file, read back whole.
+    const sdl_backend::ImageApi* img = sdl_backend::ImageLib();
+    std::error_code ec;
+    std::string scratch = (std::filesystem::temp_directory_path(ec) / "snackstand-chart-XXXXXX").string();
+    const int fd = ec ? -1 : mkstemp(scratch.data());
+    if (fd >= 0) close(fd);
+    const bool saved = img && fd >= 0 && img->SavePNG(surface, scratch.c_str()) == 0;
     SDL_FreeSurface(surface);
-    if (!saved || size <= 0) {
-        why = std::string("can't encode the chart as PNG: ") + IMG_GetError();
+    std::string buffer;
+    if (saved) {
+        std::ifstream in(scratch, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        buffer = bytes.str();
+    }
+    if (fd >= 0) std::filesystem::remove(scratch, ec);
+    if (!saved || buffer.empty()) {
+        why = std::string("can't encode the chart as PNG: ") + SDL_GetError();
         return false;
     }
-    buffer.resize(static_cast<std::size_t>(size));
     png = std::move(buffer);
     return true;
 }

@@ -112,7 +112,7 @@ TEST(Monkey, ShrinkingKeepsWhatMakesTheRunFail) {
     for (int i = 1; i <= 400; ++i) {
         rec.frames.push_back({1.0f / 60, i / 60.0});
         const auto frame = static_cast<std::uint32_t>(i);
-        rec.events.emplace_back(frame, engine::InputEvent::MakePointer(engine::PointerEvent::Kind::Move, {10.0f * i, 5}));
+        rec.events.emplace_back(frame, engine::InputEvent::MakePointer(engine::PointerEvent::Kind::Move, {10.0f * static_cast<float>(i), 5}));
         if (i == 250)
             rec.events.emplace_back(frame, engine::InputEvent::MakePointer(engine::PointerEvent::Kind::Down, {-1e6f, 0}));
     }

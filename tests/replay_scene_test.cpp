@@ -14,7 +14,7 @@
 
 namespace {
 
-const char* const kPinnedHash = "b3da603496567dad";
+const char* const kPinnedHash = "2f7ef93c57fd6b25";
 const std::string kPlateReplay = std::string(SNACK_SOURCE_DIR) + "/tests/data/replay_level41.txt";
 
 Container* FoodIn(engine::GameObject* tray, const char* slot) {

@@ -35,7 +35,8 @@ TEST(Monkey, ARunRepeatsFromItsLevelAndSeedAndItsStreamedRecordingReplaysToTheSa
         monkey::Play(7, 42, 1500, a, [&](const std::string& lines) { streamed += lines; });
     const monkey::RunOutcome second = monkey::Play(7, 42, 1500, b);
     ASSERT_FALSE(first.problem) << first.problem->detail;
-    EXPECT_EQ(first.framesRun, 1500u);
+    EXPECT_TRUE(first.framesRun == 1500u || first.quit) << first.framesRun << " frames";
+    EXPECT_GT(first.framesRun, 100u);
     EXPECT_GT(first.recording.events.size(), 50u) << "it did something";
     EXPECT_EQ(app::WriteRecording(first.recording), app::WriteRecording(second.recording));
     EXPECT_EQ(first.sceneHash, second.sceneHash);

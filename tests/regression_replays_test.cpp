@@ -16,6 +16,7 @@
 #include "scenes/menu_scene.h"
 #include "scenes/scenes.h"
 #include "temp_data_dir.h"
+#include "tools/monkey/monkey.h"
 
 namespace {
 
@@ -23,6 +24,9 @@ struct Kept {
     const char* file;
     const char* scene;  // where the run ends
     const char* what;
+    // An item is held or pressed in the frame its scene goes (so a layout
+    // change that makes the recording miss shows).
+    bool pressesItemAsSceneGoes = true;
 };
 void PrintTo(const Kept& k, std::ostream* os) { *os << k.file; }
 
@@ -33,6 +37,10 @@ constexpr Kept kKept[] = {
     {"regress_retry_click_then_trash.txt", scenes::kGameplay, "level 1: a roll, Retry"},
     {"regress_menu_click_then_trash.txt", scenes::kMenu, "level 1: a roll, Menu"},
     {"regress_level43_retry_salad_trash.txt", scenes::kGameplay, "level 43: a salad leaf, Retry"},
+    // A second press before the first one's release: the first object stayed
+    // pressed and the GUI took the second press's release.
+    {"regress_level40_press_without_release.txt", scenes::kGameplay, "level 40: a press, another press, a release",
+     false},
 };
 
 class RegressionReplays : public ::testing::TestWithParam<Kept> {};
@@ -53,8 +61,21 @@ TEST_P(RegressionReplays, PlaysToItsEndOnAFreshStand) {
         app::GameLoop loop(world, platform, {true, 0}, [] { return 0.0; });
         loop.Replay(&rec);
         ASSERT_TRUE(scenes::StartLevel(world, rec.level));
-        while (loop.Frame()) {
+        bool pressedAsSceneWent = false;
+        for (;;) {
+            // Is an item held, or does a press of this frame land on one (not on a button)?
+            const auto frame = loop.framesRun() + 1;
+            bool pressesItem = world.pressed() && world.pressed()->GetComponent<MoveComponent>();
+            for (const app::RecordedEvent& e : rec.events)
+                if (e.frame == frame && e.kind == engine::InputEvent::Kind::Pointer &&
+                    e.pointer.kind == engine::PointerEvent::Kind::Down && !world.gui().OverButton(e.pointer.screen))
+                    if (engine::GameObject* hit = world.HitTest(e.pointer.screen))
+                        pressesItem = pressesItem || hit->GetComponent<MoveComponent>() != nullptr;
+            const engine::ObjRef before = world.mainCamera()->gameObject().ref();
+            if (!loop.Frame()) break;
+            if (pressesItem && !(world.mainCamera()->gameObject().ref() == before)) pressedAsSceneWent = true;
         }
+        EXPECT_EQ(pressedAsSceneWent, k.pressesItemAsSceneGoes) << k.what;
         EXPECT_EQ(loop.framesRun(), rec.frames.size()) << k.what;
         EXPECT_EQ(world.ActiveScene(), k.scene) << k.what;
         // Nothing is held after the last release.
@@ -66,6 +87,11 @@ TEST_P(RegressionReplays, PlaysToItsEndOnAFreshStand) {
         loop.Finish();
     }
     GeneratePeople::seedOverride.reset();
+    // And once more under the monkey's checks, after every frame.
+    ScopedDataDir checked;
+    const monkey::RunOutcome out = monkey::Replay(rec, checked.dir);
+    EXPECT_FALSE(out.problem) << out.problem->detail << " at frame " << out.problem->frame;
+    EXPECT_EQ(out.endScene, k.scene);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kept, RegressionReplays, ::testing::ValuesIn(kKept),

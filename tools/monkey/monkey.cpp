@@ -523,6 +523,7 @@ RunOutcome Run(app::Recording& rec, const std::string& dataDir,
             }
         }
         out.framesRun = loop.framesRun();
+        out.quit = world.quitRequested() || loop.closed();
         loop.Finish();
         if (!out.problem) {
             checks.AtEnd(out.framesRun);  // the files written at the end

@@ -138,6 +138,7 @@ struct RunOutcome {
     app::Recording recording;
     std::optional<Problem> problem;
     std::uint32_t framesRun = 0;
+    bool quit = false;  // the game was told to quit (a Quit button): the run ends there
     int scenesLoaded = 0;
     int levelsStarted = 0;
     int daysWon = 0;

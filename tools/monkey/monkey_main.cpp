@@ -143,9 +143,9 @@ int PlayHere(int level, std::uint32_t seed, std::uint32_t frames, const std::str
     if (file) std::fclose(file);
     std::error_code ec;
     fs::remove_all(data, ec);
-    std::printf("level %d seed %u: %u frames, %d scene loads, %d level starts, %d days won, ends in \"%s\", scene hash %s\n",
+    std::printf("level %d seed %u: %u frames, %d scene loads, %d level starts, %d days won, ends in \"%s\"%s, scene hash %s\n",
                 level, seed, out.framesRun, out.scenesLoaded, out.levelsStarted, out.daysWon, out.endScene.c_str(),
-                out.sceneHash.c_str());
+                out.quit ? " (told to quit)" : "", out.sceneHash.c_str());
     if (out.problem) {
         PrintProblem(*out.problem);
         return kExitProblem;

@@ -145,32 +145,32 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (name == "--autoplay") {
             v = inlineValue ? *inlineValue : std::string(autoplay::DefaultProfile().name);
             if (!autoplay::FindProfile(v))
-                return Fail("--autoplay=" + v + ": no such profile (the profiles are " + autoplay::ProfileNames() + ")");
+                return Fail("--autoplay=" + Shown(v) + ": no such profile (the profiles are " + autoplay::ProfileNames() + ")");
             o.autoplay = v;
         } else if (balanceOption) {
             if (o.command != Command::Balance)
-                return Fail("unknown option \"" + std::string(name) + "\" (it is one of the balance report's: snackstand balance " +
+                return Fail("unknown option \"" + Shown(name) + "\" (it is one of the balance report's: snackstand balance " +
                             std::string(name) + " ...)");
-            if (!value(v)) return Fail(std::string(name) + " needs a value");
+            if (!value(v)) return Fail(Shown(name) + " needs a value");
             BalanceOptions& b = o.balance;
             if (name == "--levels") {
                 // A-B, or one level N.
                 const std::size_t dash = v.find('-');
                 auto a = ReadInteger(std::string_view(v).substr(0, dash));
                 auto z = dash == std::string::npos ? a : ReadInteger(std::string_view(v).substr(dash + 1));
-                if (!a || !z) return Fail("--levels needs a range of levels such as 1-51 or 7, not \"" + v + "\"");
+                if (!a || !z) return Fail("--levels needs a range of levels such as 1-51 or 7, not \"" + Shown(v) + "\"");
                 if (*a < kFirstLevel || *z > kLastLevel || *a > *z)
-                    return Fail("--levels " + v + " is out of range: levels go from 1 to 51, the first one first");
+                    return Fail("--levels " + Shown(v) + " is out of range: levels go from 1 to 51, the first one first");
                 b.firstLevel = static_cast<int>(*a);
                 b.lastLevel = static_cast<int>(*z);
             } else if (name == "--seeds") {
                 auto n = ReadInteger(v);
-                if (!n) return Fail("--seeds needs a whole number, not \"" + v + "\"");
-                if (*n < 1 || *n > 1000) return Fail("--seeds " + v + " is out of range: 1 to 1000 seeds a level");
+                if (!n) return Fail("--seeds needs a whole number, not \"" + Shown(v) + "\"");
+                if (*n < 1 || *n > 1000) return Fail("--seeds " + Shown(v) + " is out of range: 1 to 1000 seeds a level");
                 b.seeds = static_cast<int>(*n);
             } else if (name == "--profile") {
                 if (!autoplay::FindProfile(v))
-                    return Fail("--profile " + v + ": no such profile (the profiles are " + autoplay::ProfileNames() +
+                    return Fail("--profile " + Shown(v) + ": no such profile (the profiles are " + autoplay::ProfileNames() +
                                 ")");
                 b.profiles = {v};
             } else if (name == "--out") {
@@ -178,7 +178,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 b.out = v;
             } else {
                 auto n = ReadInteger(v);
-                if (!n || *n < 1 || *n > 256) return Fail("--jobs needs a whole number from 1 to 256, not \"" + v + "\"");
+                if (!n || *n < 1 || *n > 256) return Fail("--jobs needs a whole number from 1 to 256, not \"" + Shown(v) + "\"");
                 b.jobs = static_cast<int>(*n);
             }
         } else {

@@ -310,6 +310,9 @@ void GameMenu::SetIsShowShop(bool value) {
     _isShowShop = value;
     engine::World& w = world();
     if (value) {
+        // What the finger holds goes back first, as for the pause menu: a
+        // release during the shop is not heard, so it would follow the pointer after it.
+        PutDownHeldItem();
         Pause();
         hiddenForShop_.clear();
         auto hide = [this](engine::GameObject* o) {

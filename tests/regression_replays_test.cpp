@@ -41,6 +41,8 @@ constexpr Kept kKept[] = {
     // pressed and the GUI took the second press's release.
     {"regress_level40_press_without_release.txt", scenes::kGameplay, "level 40: a press, another press, a release",
      false},
+    // The shop opened while a sausage was held: its release, during the shop, was not heard.
+    {"regress_level16_shop_opened_while_holding.txt", scenes::kGameplay, "level 16: the shop, a sausage", false},
 };
 
 class RegressionReplays : public ::testing::TestWithParam<Kept> {};

@@ -9,7 +9,10 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
+
 
 namespace app {
 
@@ -98,39 +101,52 @@ class Text {
 public:
     // Needs a Fonts session around it.
     explicit Text(int size) {
-        if (!ttf_) return;
-        for (const char* path : kFonts)
-            if ((font_ = ttf_->OpenFont(path, size))) break;
+        if (const sdl_backend::FontApi* ttf = sdl_backend::FontLib())
+            for (const char* path : kFonts)
+                if ((font_ = ttf->OpenFont(path, size))) break;
     }
     ~Text() {
-        if (font_) ttf_->CloseFont(font_);
+        if (font_) sdl_backend::FontLib()->CloseFont(font_);
     }
     Text(const Text&) = delete;
     Text& operator=(const Text&) = delete;
     bool ok() const { return font_ != nullptr; }
 
-    // Draws `s` with its top-left corner at (x, y); align: 0 left, 1 centre, 2 right of x. Returns its width.
+    // Draws `s` (plain ASCII) with its top-left corner at (x, y); align: 0
+    // left, 1 centre, 2 right of x. Returns its width. Glyph by glyph, as the
+    // game draws its own text.
     int Draw(Canvas& c, const std::string& s, int x, int y, Rgb colour, int align = 0) {
         if (!font_ || s.empty()) return 0;
-        SDL_Surface* glyphs = ttf_->RenderUTF8_Blended(font_, s.c_str(), SDL_Color{255, 255, 255, 255});
-        if (!glyphs) return 0;
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(glyphs);
-        if (!rgba) return 0;
-        const int w = rgba->w;
-        const int left = align == 1 ? x - w / 2 : align == 2 ? x - w : x;
-        SDL_LockSurface(rgba);
-        for (int j = 0; j < rgba->h; ++j) {
-            const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(j) * rgba->pitch;
-            for (int i = 0; i < w; ++i) c.Blend(left + i, y + j, colour, row[i * 4 + 3] / 255.0f);
+        const sdl_backend::FontApi* ttf = sdl_backend::FontLib();
+        int width = 0;
+        for (char ch : s) width += Advance(ch);
+        int pen = align == 1 ? x - width / 2 : align == 2 ? x - width : x;
+        for (char ch : s) {
+            SDL_Surface* glyph = ttf->RenderGlyph32_Blended(font_, static_cast<unsigned char>(ch), SDL_Color{255, 255, 255, 255});
+            if (SDL_Surface* rgba = glyph ? SDL_ConvertSurfaceFormat(glyph, SDL_PIXELFORMAT_RGBA32, 0) : nullptr) {
+                SDL_LockSurface(rgba);
+                for (int j = 0; j < rgba->h; ++j) {
+                    const auto* row =
+                        static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(j) * rgba->pitch;
+                    for (int i = 0; i < rgba->w; ++i) c.Blend(pen + i, y + j, colour, row[i * 4 + 3] / 255.0f);
+                }
+                SDL_UnlockSurface(rgba);
+                SDL_FreeSurface(rgba);
+            }
+            if (glyph) SDL_FreeSurface(glyph);
+            pen += Advance(ch);
         }
-        SDL_UnlockSurface(rgba);
-        SDL_FreeSurface(rgba);
-        return w;
+        return width;
     }
 
 private:
-    const sdl_backend::FontApi* ttf_ = sdl_backend::FontLib();
+    int Advance(char ch) {
+        int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+        if (sdl_backend::FontLib()->GlyphMetrics32(font_, static_cast<unsigned char>(ch), &minx, &maxx, &miny, &maxy,
+                                                   &advance) != 0)
+            return 0;
+        return advance;
+    }
     TTF_Font* font_ = nullptr;
 };
 
@@ -275,7 +291,6 @@ bool BalanceChartPng(const std::vector<BalanceRow>& rows, std::string& png, std:
         why = std::string("can't encode the chart as PNG: ") + SDL_GetError();
         return false;
     }
-    buffer.resize(static_cast<std::size_t>(size));
     png = std::move(buffer);
     return true;
 }

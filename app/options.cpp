@@ -235,8 +235,10 @@ std::string Usage() {
            "                       N days at once (default: one per core), and writes\n"
            "                       DIR/balance.csv and DIR/balance.png (default DIR: .)\n"
            "\n"
-           "Without a display (no DISPLAY or WAYLAND_DISPLAY) the game runs headless and,\n"
-           "unless --screenshot is given, writes its last frame to snackstand-headless.png.\n";
+           "Without a display (no DISPLAY or WAYLAND_DISPLAY) the game runs headless: unless\n"
+           "--frames or --replay is given the game's own player plays the level and prints\n"
+           "the day's summary; unless --screenshot is given, the last frame is written to\n"
+           "snackstand-headless.png.\n";
 }
 
 }  // namespace app

@@ -335,9 +335,10 @@ void Player::WaitingCustomers() {
         if (!d || !Noticed(*o, kOrder)) continue;
         customers_.push_back({p, d});
     }
-    std::stable_sort(customers_.begin(), customers_.end(), [](const Customer& a, const Customer& b) {
-        return a.people->currentFaceState > b.people->currentFaceState;
-    });
+    // At most four: an insertion sort, stable and without a buffer of its own.
+    for (std::size_t i = 1; i < customers_.size(); ++i)
+        for (std::size_t j = i; j > 0 && customers_[j].people->currentFaceState > customers_[j - 1].people->currentFaceState; --j)
+            std::swap(customers_[j], customers_[j - 1]);
 }
 
 // The first day's lessons point an arrow at the tray to tap next: the player

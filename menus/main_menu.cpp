@@ -158,6 +158,8 @@ void MainMenu::CloseGrid() {
 
 void MainMenu::OnGui(engine::Gui& gui) {
     if (!isShowMenu || !MainMenuBtnsPref) return;
+    if (messageWindow) return;
+    if (MainMenuController* stack = MainMenuController::Instance.get(); stack && stack->StackCall.size() > 1) return;
     const engine::Rect r = BackRect(gui.screenWidth(), gui.screenHeight());
     if (gui.Button(engine::Gui::FromTopLeft(r, gui.screenHeight()), ButtonBack)) CloseGrid();
 }

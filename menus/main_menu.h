@@ -27,6 +27,9 @@ public:
     engine::ObjRef LoadingLabelGO;
     bool StartPaint = false;
     std::vector<engine::ObjRef> btnsGUI;
+    // A message window over the map (every level done); while it or a window
+    // of the stack is open, the grid's back button is not drawn.
+    engine::ObjRef messageWindow;
     // The level that pulses on its grid (the next one after a won day); 0: none.
     int pulseLevel = 0;
 

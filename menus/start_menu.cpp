@@ -209,7 +209,11 @@ void MenuController::OnStart() {
     SetTreeActive(LevelMenu, true);
 }
 
-void MenuController::ChangeState() { SetTreeActive(LevelMenu, true); }
+void MenuController::ChangeState() {
+    SetTreeActive(LevelMenu, true);
+    // Shown again after Esc: the first frame that hid the start menu is past.
+    if (started()) SetTreeActive(StartMenu, false);
+}
 
 void MenuController::ShowStartMenu() {
     SetTreeActive(LevelMenu, false);

@@ -312,12 +312,14 @@ GameObject* BuildStartMenuPage(World& world, GameObject* controllerGO) {
     sw->ChackStateSound = PictureMaterial("ui/sound_only.svg");
     sw->ChackStateOff = PictureMaterial("ui/sound_off.svg");
     sound->AddComponent<PlaceSoundSwitch>();
+    sound->AddComponent<HideItem>();  // stands in front of everything: away while a window is open
     menu->SoundBtnGO = sound->ref();
 
     // Exit offers rating the game while the player has not rated it yet.
     menu->EstimateWin = engine::MakeTemplate("RateWindow", [](GameObject& root) {
         World& w = root.world();
         root.layer = uiLayer;
+        root.AddComponent<WinBase>();  // hides the sound switch while it is open
         Dim(w, &root);
         Pic(w, &root, "Panel", "menus/window.svg", {0, 0, 0});
         Label(w, &root, "Do you like Snack Stand? Rate it, it helps a lot!", {0, 48, -1}, 26, L::kInk, 380);
@@ -484,7 +486,7 @@ void BuildStack(World& world, GameObject* parent) {
 }
 
 // After the last level: a message that every level is done, closed by its button.
-void AllLevelsDone(World& world) {
+GameObject* AllLevelsDone(World& world) {
     GameObject* win = world.CreateObject("AllLevelsDone");
     win->layer = uiLayer;
     win->localPosition = {0, 0, L::kWindowZ};
@@ -492,13 +494,14 @@ void AllLevelsDone(World& world) {
     Pic(world, win, "Panel", "menus/window.svg", {0, 0, 0});
     Pic(world, win, "Star", "menus/big_star.svg", {0, 66, -1});
     auto* w = win->AddComponent<Window>();
-    w->MessageFont = Label(world, win, "Every level is done! You have played all 51 levels of the five islands.",
-                           {0, -20, -1}, 26, L::kInk, 400);
-    GameObject* ok = Pic(world, win, "Ok", "menus/button_small.svg", {0, -90, -1});
+    w->MessageFont = Label(world, win, "Every level is done!\nAll 51 levels, all five islands.", {0, -12, -1}, 26,
+                           L::kInk, 400);
+    GameObject* ok = Pic(world, win, "Ok", "menus/button_small.svg", {0, -92, -1});
     ok->AddComponent<engine::Collider>()->size = PictureSize("menus/button_small.svg");
     ok->SetParent(win, false);
     Label(world, ok, "OK", {0, 2, -1}, 26, L::kInk);
     ok->AddComponent<BtnClose>();
+    return win;
 }
 
 }  // namespace
@@ -561,7 +564,7 @@ void BuildMenuScene(World& world) {
         const int last = 51;
         if (GameSattings::Level() == last && static_cast<int>(Parser::infos.size()) >= last) {
             const char s = Parser::infos[static_cast<std::size_t>(last - 1)];
-            if (s >= '1' && s <= '3') AllLevelsDone(world);
+            if (s >= '1' && s <= '3') open->menu->messageWindow = AllLevelsDone(world)->ref();
         }
     } else {
         levelPage->SetActive(false);

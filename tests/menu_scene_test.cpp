@@ -137,6 +137,7 @@ TEST(StartMenu, EscLeavesTheMapForTheStartMenuAndDoesNothingThere) {
     // And the start menu works again: its buttons glide back and New game opens the map.
     m.NewGame();
     EXPECT_TRUE(m.MapShown());
+    EXPECT_FALSE(m.StartShown()) << "the start menu's backdrop would cover the map";
 }
 
 TEST(StartMenu, ExitSavesAndQuitsOrOffersRatingFirst) {
@@ -196,6 +197,31 @@ TEST(LevelMap, AnIslandTakesNoPressInItsFirstThreeTenthsOfASecond) {
     m.Seconds(0.3f);
     m.Tap(*m.Island(0));
     EXPECT_TRUE(m.Menu()->isShowMenu);
+}
+
+TEST(LevelMap, DraggingTheMapSlidesItAndOpensNoIslandOnTheWay) {
+    MenuScene m(std::string(20, '3') + "0L");
+    m.NewGame();
+    m.OpenIsland(1);  // the second island in the middle, and its grid open
+    m.Esc();
+    ASSERT_FALSE(m.Menu()->isShowMenu);
+    GameObject* camera = &m.world.mainCamera()->gameObject();
+    const float before = camera->position().x;
+    const Vec2 from = m.ScreenOf(*m.Island(1));
+    m.world.QueuePointer({engine::PointerEvent::Kind::Down, from});
+    m.Frames(1);
+    for (int i = 1; i <= 10; ++i) {
+        m.world.QueuePointer({engine::PointerEvent::Kind::Move, from + Vec2{-20.0f * static_cast<float>(i), 0}});
+        m.Frames(1);
+    }
+    m.world.QueuePointer({engine::PointerEvent::Kind::Up, from + Vec2{-200, 0}});
+    m.Frames(1);
+    EXPECT_FALSE(m.Menu()->isShowMenu) << "a drag is no tap";
+    EXPECT_GT(camera->position().x, before + 100) << "the map follows the finger";
+    // The arrows slide it too, one island a press.
+    const float now = camera->position().x;
+    m.Tap(*m.Page("Left"));
+    EXPECT_LT(camera->position().x, now);
 }
 
 TEST(LevelMap, TheFirstIslandsFlagShowsOnlyOnceLevelElevenIsOpen) {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <vector>
 
 #include "engine/log.h"
 #include "platform/sdl/picture_cache.h"
@@ -124,4 +125,58 @@ TEST(PictureCacheFolder, FollowsTheUsersCacheFolder) {
     EXPECT_EQ(PictureCache::DefaultFolder(), std::string(std::getenv("HOME")) + "/.cache/snackstand");
     if (oldXdg) setenv("XDG_CACHE_HOME", keep.c_str(), 1);
     else unsetenv("XDG_CACHE_HOME");
+}
+
+// Glyph sizes kept beside the pictures come back exactly for their font and
+// pixel height only; a damaged or foreign file is refused, and a folder that
+// can't be written is said once (for pictures and glyphs together).
+TEST_F(CacheFolder, GlyphSizesComeBackForTheirFontAndHeightAndADamagedFileIsRefused) {
+    using Glyph = PictureCache::GlyphWidth;
+    const std::vector<Glyph> widths = {{'A', 19}, {' ', 7}, {0x2605, 24}};
+    const std::uint64_t font = PictureCache::Hash("a font file");
+    {
+        PictureCache cache(dir.string());
+        ASSERT_TRUE(cache.StoreGlyphWidths(font, 30, widths));
+        std::vector<Glyph> back;
+        ASSERT_TRUE(cache.LoadGlyphWidths(font, 30, back));
+        ASSERT_EQ(back.size(), widths.size());
+        for (std::size_t i = 0; i < back.size(); ++i) {
+            EXPECT_EQ(back[i].codepoint, widths[i].codepoint);
+            EXPECT_EQ(back[i].width, widths[i].width);
+        }
+        EXPECT_FALSE(cache.LoadGlyphWidths(font, 31, back)) << "another height";
+        EXPECT_FALSE(cache.LoadGlyphWidths(font + 1, 30, back)) << "another font";
+        EXPECT_TRUE(back.empty());
+        EXPECT_EQ(cache.rejected(), 0u);
+    }
+    struct Case {
+        const char* what;
+        std::function<std::string(const std::string&)> damage;
+    };
+    const Case cases[] = {
+        {"cut short", [](const std::string& d) { return d.substr(0, d.size() - 3); }},
+        {"one width changed", [](std::string d) { d[28] ^= 2; return d; }},
+        {"not ours", [](std::string d) { d[3] = 'X'; return d; }},
+        {"more glyphs said than there are", [](std::string d) { d[20] = 9; return d; }},
+        {"another height in the header", [](std::string d) { d[16] ^= 1; return d; }},
+    };
+    for (const Case& c : cases) {
+        PictureCache cache(dir.string());
+        ASSERT_TRUE(cache.StoreGlyphWidths(font, 30, widths));
+        const std::string path = cache.GlyphPathFor(font, 30);
+        Write(path, c.damage(Read(path)));
+        std::vector<Glyph> back;
+        EXPECT_FALSE(cache.LoadGlyphWidths(font, 30, back)) << c.what;
+        EXPECT_TRUE(back.empty()) << c.what;
+        EXPECT_EQ(cache.rejected(), 1u) << c.what;
+    }
+    std::filesystem::create_directories(dir);
+    Write((dir / "file").string(), "a file where the folder should be");
+    PictureCache blocked((dir / "file" / "pictures").string());
+    EXPECT_FALSE(blocked.StoreGlyphWidths(font, 30, widths));
+    EXPECT_FALSE(blocked.Store(1, Picture(2, 2, 255)));
+    std::size_t warnings = 0;
+    for (const auto& e : engine::Log::Entries())
+        warnings += e.level == engine::LogLevel::Warning && e.text.find("not kept for the next start") != std::string::npos;
+    EXPECT_EQ(warnings, 1u) << "said once";
 }

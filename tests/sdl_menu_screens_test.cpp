@@ -139,6 +139,31 @@ TEST(MenuScreens, TheStartMenuShowsItsThreeButtonsInAColumn) {
     }
 }
 
+TEST(MenuScreens, ExitOffersTheRateWindowOverTheStartMenu) {
+    MenuScreen screen(1280, 720, kSomeStars);
+    Parser::IsEstimate = true;
+    auto* start = screen.world.FindObjectOfType<StartMenu>();
+    start->Exit();
+    screen.Seconds(0.2f);
+    ASSERT_TRUE(screen.Draw("rate_window"));
+    EXPECT_FALSE(screen.world.quitRequested());
+    EXPECT_FALSE(start->SoundBtnGO->activeSelf()) << "the sound switch waits until the window closes";
+    const Rgb paper = screen.At({640 - 220, 360 + 60});
+    EXPECT_TRUE(Near(paper, {0xff, 0xf6, 0xe0})) << paper.r << "," << paper.g << "," << paper.b;
+}
+
+TEST(MenuScreens, AfterTheLastLevelTheMapSaysEveryLevelIsDone) {
+    MenuScreen screen(1280, 720, std::string(51, '3') + "0L");
+    GameSattings::SetLevel(51);
+    GameSattings::MenuState = MenuState::LevelMenu;  // as Next after level 51 leaves it
+    screen.world.LoadSceneNow("menu");
+    screen.Seconds(0.6f);
+    ASSERT_NE(screen.world.FindByName("AllLevelsDone"), nullptr);
+    ASSERT_TRUE(screen.Draw("all_levels_done"));
+    const Rgb paper = screen.At({640 - 220, 360 + 60});
+    EXPECT_TRUE(Near(paper, {0xff, 0xf6, 0xe0})) << paper.r << "," << paper.g << "," << paper.b;
+}
+
 TEST(MenuScreens, EachIslandOnTheMapAndALockedIslandsMessage) {
     // Every level of the first four islands won with two stars: islands 1 to 5 open.
     const std::string levels = std::string(40, '2') + "0L";

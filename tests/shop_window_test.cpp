@@ -323,3 +323,50 @@ TEST(ShopWindow, TheWonDayScreensShopButtonOpensTheShopAndComesBackToIt) {
     EXPECT_EQ(ItemIn(rolls->FindChild("Point1")), nullptr);
     EXPECT_TRUE(day.PressButton(Action::Next)) << "and its buttons work";
 }
+
+TEST(ShopWindow, PriceTextsFromLikesAndRubies) {
+    struct Case {
+        int liks, ruby;
+        const char* want;
+    };
+    for (const Case& c : {Case{120, 0, "120#"}, Case{120, 5, "120# 5%"}, Case{0, 5, "5%"}, Case{0, 0, "0.99$"}})
+        EXPECT_EQ(BtnItem::PriceText(c.liks, c.ruby, "0.99$"), c.want) << c.liks << " " << c.ruby;
+}
+
+TEST(ShopWindow, SelectingTheSelectedEntryAgainRebuildsNothing) {
+    ShopDay day(3);
+    day.OpenShop();
+    Items* list = day.List();
+    ASSERT_EQ(list->Slts.size(), 1u);
+    GameObject* slot = &list->Slts[0]->gameObject();
+    ASSERT_EQ(slot->children().size(), 1u);
+    const engine::ObjRef preview = slot->children()[0]->ref();
+    day.Tap(day.Entry(ItemsType::SausagesButtom)->gameObject());
+    day.Frames(1);
+    EXPECT_TRUE(preview) << "the preview is kept";
+    day.Tap(day.Entry(ItemsType::Sausages)->gameObject());
+    day.Frames(1);
+    EXPECT_FALSE(preview) << "another entry shows its own";
+    EXPECT_EQ(day.Text("Price"), "40#");
+}
+
+TEST(ShopWindow, TheSelfContainedShopHoldsTheCustomersAndSwapsTheBoardsWhileItLives) {
+    ShopDay day(3);
+    GameObject* spawner = day.world.FindObjectOfType<GeneratePeople>() ? &day.world.FindObjectOfType<GeneratePeople>()->gameObject() : nullptr;
+    ASSERT_NE(spawner, nullptr);
+    GameObject* shopObj = day.world.CreateObject("Shop");
+    auto* shop = shopObj->AddComponent<Shop>();
+    shop->MenuTabloPref = engine::MakeTemplate("MenuTablo", {});
+    int closed = 0;
+    shop->OnDest.Add([&closed] { ++closed; });
+    day.Frames(1);
+    EXPECT_FALSE(spawner->activeSelf());
+    EXPECT_EQ(day.world.FindWithTag("Tablo"), nullptr);
+    EXPECT_NE(day.world.FindByName("MenuTablo"), nullptr);
+    day.world.Destroy(shopObj);
+    day.Frames(1);
+    EXPECT_TRUE(spawner->activeSelf());
+    EXPECT_NE(day.world.FindWithTag("Tablo"), nullptr);
+    EXPECT_EQ(day.world.FindByName("MenuTablo"), nullptr);
+    EXPECT_EQ(closed, 1);
+}

@@ -4,6 +4,7 @@
 // the money". Played through the pointer only.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "core/game_sattings.h"
@@ -295,6 +296,10 @@ TEST(Tutorial, WithoutALevelClockTheTraysAreNotLocked) {
     t.game.Frames(1);
     for (const char* tag : {"RollsCollection", "SausagesCollection"})
         t.Tray(tag)->GetComponent<engine::Collider>()->enabled = true;
+    // The tutorial that went took its subscriptions with it: a tap on a tray
+    // reaches no handler of it.
+    t.game.Tap(*t.Tray("RollsCollection"));
+    EXPECT_NE(ItemIn(t.Tray("RollsCollection")->FindChild("Point1")), nullptr);
     engine::Log::Clear();
     w.CreateObject("Training")->AddComponent<Training>();
     t.game.Frames(3);
@@ -304,6 +309,39 @@ TEST(Tutorial, WithoutALevelClockTheTraysAreNotLocked) {
     for (const auto& e : engine::Log::Entries())
         if (e.text.find("no level clock") != std::string::npos) ++warnings;
     EXPECT_EQ(warnings, 1);
+}
+
+// An arrow slides 0.5 units every 0.1 s from where it was put to 4.5 units
+// further and snaps back: once a second, along x or along y.
+TEST(Tutorial, AnArrowSlidesInSmallStepsAndSnapsBack) {
+    for (bool isX : {true, false}) {
+        SCOPED_TRACE(isX ? "along x" : "along y");
+        SceneDriver game(2);
+        GameObject* o = game.world.CreateObject("Arrow");
+        o->localPosition = {10, 20, 0};
+        o->AddComponent<Arrow>()->isX = isX;
+        auto along = [&] { return isX ? o->localPosition.x : o->localPosition.y; };
+        const float start = along();
+        float highest = start;
+        int snaps = 0;
+        float last = start;
+        for (int frame = 0; frame < 6 * 120; ++frame) {  // six seconds of 1/120 s frames
+            game.world.Step(1.0f / 120);
+            const float now = along();
+            EXPECT_FLOAT_EQ(isX ? o->localPosition.y : o->localPosition.x, isX ? 20 : 10) << "the other axis stays";
+            if (now < last) {
+                ++snaps;
+                EXPECT_FLOAT_EQ(now, start) << "it snaps back to where it began";
+            } else {
+                EXPECT_LE(now - last, 0.5f + 1e-4f) << "one small step at a time";
+            }
+            highest = std::max(highest, now);
+            last = now;
+        }
+        EXPECT_FLOAT_EQ(highest, start + 4.5f);
+        EXPECT_GE(snaps, 5);
+        EXPECT_LE(snaps, 6) << "about once a second";
+    }
 }
 
 }  // namespace

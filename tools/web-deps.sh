@@ -32,8 +32,18 @@ done
 
 step() { # NAME COMMAND...: runs it with its output in logs/NAME.log
   local name=$1; shift
-  local t0=$SECONDS
-  if ! "$@" >"$logs/$name.log" 2>&1; then
+  local t0=$SECONDS next=$((SECONDS + 10)) pid
+  "$@" >"$logs/$name.log" 2>&1 &
+  pid=$!
+  # A line every ten seconds, so a long step (SDL2's configure) is seen working.
+  while kill -0 "$pid" 2>/dev/null; do
+    sleep 0.5
+    if [ "$SECONDS" -ge "$next" ] && kill -0 "$pid" 2>/dev/null; then
+      echo "web-deps: $name: $((SECONDS - t0)) s so far; $(tail -n 1 "$logs/$name.log" | tr -cd '[:print:]' | cut -c1-70)"
+      next=$((SECONDS + 10))
+    fi
+  done
+  if ! wait "$pid"; then
     echo "web-deps: $name failed (log: $logs/$name.log)" >&2
     tail -n 30 "$logs/$name.log" >&2
     exit 1
@@ -122,4 +132,4 @@ build_lib sdl2_mixer "$mixer_src" "" -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORE
   -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
   -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON
 
-echo "web-deps: ready in $prefix"
+echo "web-deps: ready in $prefix ($SECONDS s)"

@@ -3,7 +3,8 @@
 
     finish_site.py SITE WEB_SOURCES ASSETS PRISTINE_HTML [--no-compress]
 
-- draws the home-screen icons (192 and 512 px) from the game's own art;
+- draws the home-screen icons (192 and 512 px, and a 512 px one for phones
+  that cut icons to a shape) from the game's icon, assets/icon/snackstand.svg;
 - copies the web app manifest;
 - names the build by the content hashes of its files, writes them into the
   page (which asks for each file with its hash on the address) and into the
@@ -25,7 +26,7 @@ import sys
 HASH_LENGTH = 16  # hex digits of SHA-256: enough to tell two builds apart
 PAGE = "snackstand.html"
 HASHED = ["snackstand.js", "snackstand.wasm", "snackstand.data", "snackstand.webmanifest", "icon-192.png",
-          "icon-512.png"]
+          "icon-512.png", "icon-maskable-512.png"]
 COMPRESSED = [PAGE, "snackstand.js", "snackstand.wasm", "snackstand.data", "snackstand-sw.js",
               "snackstand.webmanifest"]
 
@@ -41,9 +42,26 @@ def inner(svg_text, x, y, w, h):
     return (f'<svg x="{x}" y="{y}" width="{w}" height="{h}" viewBox="{view}">' + svg_text[m.end():])
 
 
+def game_icon(assets):
+    """The game's own icon (the desktop's too), if this tree has one."""
+    path = os.path.join(assets, "icon", "snackstand.svg")
+    return open(path, encoding="utf-8").read() if os.path.isfile(path) else None
+
+
+def maskable_svg(icon):
+    """The icon on the page's background, inside the middle 80 % that a
+    phone keeps when it cuts an icon to a circle or a rounded square."""
+    return "\n".join([
+        '<svg xmlns="http://www.w3.org/2000/svg" width="512" height="512" viewBox="0 0 512 512">',
+        '<rect width="512" height="512" fill="#2b1a10"/>',
+        inner(icon, 77, 77, 358, 358),
+        "</svg>",
+    ])
+
+
 def icon_svg(assets):
-    """A hot dog from the kitchen's art with ketchup and mustard, on the
-    awning's warm colours: the game at a glance."""
+    """Without an icon of the game's own: a hot dog from the kitchen's art,
+    on the awning's warm colours."""
     art = lambda name: open(os.path.join(assets, "kitchen", name + ".svg"), encoding="utf-8").read()
     return "\n".join([
         '<svg xmlns="http://www.w3.org/2000/svg" width="512" height="512" viewBox="0 0 512 512">',
@@ -77,12 +95,16 @@ def main():
     else:
         html = open(pristine, encoding="utf-8").read()  # stamped already: start again from the link's page
 
-    svg = icon_svg(assets)
-    with open(os.path.join(site, "icon.svg"), "w", encoding="utf-8") as f:
-        f.write(svg)
-    for size in (192, 512):
-        subprocess.run(["rsvg-convert", "-w", str(size), "-h", str(size), "-o",
-                        os.path.join(site, f"icon-{size}.png"), os.path.join(site, "icon.svg")], check=True)
+    if not shutil.which("rsvg-convert"):
+        sys.exit("finish-site: rsvg-convert is missing (librsvg2-bin); run tools/install-web-deps.sh")
+    icon = game_icon(assets) or icon_svg(assets)
+    drawn = [(icon, "icon-192.png", 192), (icon, "icon-512.png", 512),
+             (maskable_svg(icon), "icon-maskable-512.png", 512)]
+    for svg, name, size in drawn:
+        with open(os.path.join(site, "icon.svg"), "w", encoding="utf-8") as f:
+            f.write(svg)
+        subprocess.run(["rsvg-convert", "-w", str(size), "-h", str(size), "-o", os.path.join(site, name),
+                        os.path.join(site, "icon.svg")], check=True)
     os.remove(os.path.join(site, "icon.svg"))
     shutil.copyfile(os.path.join(web, "snackstand.webmanifest"), os.path.join(site, "snackstand.webmanifest"))
 

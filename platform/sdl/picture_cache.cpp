@@ -145,12 +145,12 @@ bool PictureCache::LoadGlyphWidths(std::uint64_t fontHash, int pixelHeight, std:
         return reject("is not a glyph cache file");
     if (Get(d, 8, 8) != fontHash || Get(d, 16, 4) != static_cast<std::uint32_t>(pixelHeight))
         return reject("belongs to another font or size");
-    const std::uint64_t count = Get(d, 20, 4);
+    const auto count = static_cast<std::size_t>(Get(d, 20, 4));
     if (count > kMaxGlyphs || d.size() != kGlyphHeader + count * 8 + 8) return reject("has the wrong size");
     const auto* entries = reinterpret_cast<const std::uint8_t*>(d.data() + kGlyphHeader);
     if (Get(d, kGlyphHeader + count * 8, 8) != Hash(entries, count * 8)) return reject("is damaged");
     out.reserve(count);
-    for (std::uint64_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         GlyphWidth g;
         g.codepoint = static_cast<std::uint32_t>(Get(d, kGlyphHeader + i * 8, 4));
         g.width = static_cast<std::int32_t>(static_cast<std::uint32_t>(Get(d, kGlyphHeader + i * 8 + 4, 4)));

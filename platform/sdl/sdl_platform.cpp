@@ -25,6 +25,9 @@ struct SdlPlatform::CommandBound {
     SDL_Rect rect{0, 0, 0, 0};
     std::uint32_t view = 0;
     bool exact = true;
+    bool known = true;  // `exact` found out; else it is asked (of `quad`) when needed
+    float zoom = 1;
+    SDL_Vertex quad[4];
 };
 
 struct SdlPlatform::Scratch {
@@ -1053,22 +1056,33 @@ void SdlPlatform::MeasureCommands(const DrawList& list, int outW, int outH, std:
             b.rect = r;
             if (cmd.vertexCount != 4) {
                 b.exact = false;
+            } else if (!cmd.texture) {
+                b.exact = ClipExact(quad, 4, nullptr);
             } else {
-                SDL_Texture* tex = nullptr;
-                if (cmd.texture) {
-                    const int* idx = list.indices.data() + cmd.firstIndex;
-                    bool valid = cmd.indexCount >= 3;
-                    for (std::uint32_t i = 0; valid && i < 3; ++i) valid = idx[i] >= 0 && idx[i] < 4;
-                    tex = valid ? textures_->Get(*cmd.texture, CommandZoom(quad, idx, cmd.indexCount, *cmd.texture)) : nullptr;
-                    if (!tex) {
-                        b.exact = false;
-                        continue;
-                    }
+                // Whether its picture is copied at its size is asked only of
+                // the few commands that touch a redrawn region.
+                const int* idx = list.indices.data() + cmd.firstIndex;
+                bool valid = cmd.indexCount >= 3;
+                for (std::uint32_t i = 0; valid && i < 3; ++i) valid = idx[i] >= 0 && idx[i] < 4;
+                if (!valid) {
+                    b.exact = false;
+                    continue;
                 }
-                b.exact = ClipExact(quad, 4, tex);
+                b.known = false;
+                b.zoom = CommandZoom(quad, idx, cmd.indexCount, *cmd.texture);
+                std::copy(quad, quad + 4, b.quad);
             }
         }
     }
+}
+
+bool SdlPlatform::Exact(CommandBound& b, const DrawCommand& cmd) {
+    if (!b.known) {
+        b.known = true;
+        SDL_Texture* tex = cmd.texture ? textures_->Get(*cmd.texture, b.zoom) : nullptr;
+        b.exact = tex && ClipExact(b.quad, 4, tex);
+    }
+    return b.exact;
 }
 
 // Adds a rectangle to the frame's dirty region: merged with every one it
@@ -1159,11 +1173,11 @@ bool SdlPlatform::DrawChanged(const DrawList& list, int outW, int outH) {
         for (bool grew = !dirty_.empty(); grew;) {
             grew = false;
             for (std::uint32_t c = 0; c < total && !grew; ++c) {
-                const CommandBound& b = bounds_[c];
-                if (b.exact || b.rect.w <= 0) continue;
+                CommandBound& b = bounds_[c];
+                if ((b.known && b.exact) || b.rect.w <= 0) continue;
                 for (const SDL_Rect& d : dirty_) {
                     SDL_Rect both;
-                    if (SDL_IntersectRect(&b.rect, &d, &both) && !SDL_RectEquals(&both, &b.rect)) {
+                    if (SDL_IntersectRect(&b.rect, &d, &both) && !SDL_RectEquals(&both, &b.rect) && !Exact(b, list.commands[c])) {
                         AddDirty(b.rect);
                         grew = true;
                         break;

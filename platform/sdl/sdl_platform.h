@@ -111,6 +111,7 @@ private:
     // drew the whole frame.
     bool DrawChanged(const engine::DrawList& list, int outW, int outH);
     void AddDirty(SDL_Rect r);
+    bool Exact(CommandBound& bound, const engine::DrawCommand& cmd);
     void PrefetchPictures(const engine::DrawList& list, int outW, int outH);
     void CheckWindowFormat();
     void MakeLayer(const engine::DrawList& list, std::uint32_t count, int w, int h);

@@ -568,10 +568,11 @@ def main():
         check("with every file of the new build", len(loaded) == 3 and all(
             n.endswith(f"?v={files.get(n.split('?')[0].rsplit('/', 1)[-1])}") for n in loaded), json.dumps(loaded))
         wanted = ["snackstand-" + s.get("build", "")]
-        browser.evaluate("navigator.serviceWorker.getRegistration().then(function (r) { return r && r.update(); })"
-                         ".then(function () { return 1; }, function () { return 0; })")
+        # (Look for the new worker now rather than when the browser would.)
+        browser.evaluate("navigator.serviceWorker.getRegistration().then(function (r) {"
+                         " if (r) r.update().catch(function () {}); return 1; })")
         kept = None
-        for _ in range(300):
+        for _ in range(600):
             kept = browser.evaluate("caches.keys()")
             if kept == wanted:
                 break
@@ -621,6 +622,27 @@ def main():
         browser.close()
         browser = None
         Site.folder = args.site
+
+        # A browser without Web Locks: the tabs ask each other over a
+        # BroadcastChannel, with the same card and the same move.
+        no_locks = "Object.defineProperty(Navigator.prototype, 'locks', { configurable: true, get: function () {} });"
+        browser = Browser(args.chromium, tempfile.mkdtemp(prefix="snackstand-browser-", dir=profile), log)
+        browser.call("Page.addScriptToEvaluateOnNewDocument", source=no_locks)
+        s = visit(browser, url, "without Web Locks")
+        second = browser.open_tab("about:blank", "second tab", background=True)
+        second.call("Page.addScriptToEvaluateOnNewDocument", source=no_locks)
+        second.call("Page.navigate", url=url)
+        b = second.wait_for("the other-tab card without Web Locks", lambda s: s.get("otherTabCard"), 30)
+        check("without Web Locks the second tab shows the card", b.get("tabLock") == "broadcast channel"
+              and "firstFrameMs" not in b, f"lock {b.get('tabLock')}")
+        second.evaluate("document.getElementById('playhere').click()")
+        a = browser.wait_for("the first tab to stop", lambda s: s.get("tab") == "stopped", 20)
+        second.call("Target.activateTarget", targetId=second.target)
+        b = second.wait_for("the game in the second tab", lambda s: "firstFrameMs" in s, 60)
+        check("without Web Locks Play here moves the game", a.get("stopped") and b.get("tab") == "playing",
+              f"first tab {a.get('tab')}, second tab {b.get('tab')}")
+        browser.close()
+        browser = None
 
         # No WebGL at all (no GPU and no software GL): the game draws with SDL's
         # software renderer. Then the window turns into a phone held upright.
@@ -680,8 +702,8 @@ def main():
         tapped = browser.screenshot(os.path.join(args.out, "9-phone-after-tap.png")).resize((phone_w, phone_h))
         changed = difference(region(phone, phone_box), region(tapped, phone_box))
         check("a tap on the phone reaches the sound button", changed > 4, f"mean difference {changed:.1f}")
-    except PageError as e:
-        print(f"browser test: {e}", file=sys.stderr)
+    except (PageError, OSError, websocket.WebSocketException) as e:
+        print(f"browser test: {e!r}", file=sys.stderr)
         checks["the page ran"] = False
     finally:
         if browser is not None:

@@ -16,6 +16,7 @@
 #include "engine/storage.h"
 #include "kitchen/move_component.h"
 #include "levelflow/results.h"
+#include "menus/start_menu.h"
 #include "platform/null/null_platform.h"
 #include "progress/account_controller.h"
 #include "progress/parser.h"
@@ -207,11 +208,15 @@ void Player::FindTargets(const engine::World& world) {
     }
     buttons_ = targets_.size();
     // Every collider the pointer can reach, through the camera drawn on top
-    // that takes events for its layer.
+    // that takes events for its layer. The start menu's Exit and the rate
+    // window's Exit end the game: a run leaves them alone, so it lasts its frames.
+    const StartMenu* start = world.FindObjectOfType<StartMenu>();
+    const engine::GameObject* exitButton = start ? start->ExitBtnGO.get() : nullptr;
     const std::vector<engine::Camera*>& cams = world.CamerasByDepth();
     for (const engine::Collider* col : world.Colliders()) {
         const engine::GameObject& o = col->gameObject();
         if (!col->enabled || o.isDestroying() || !o.activeInHierarchy()) continue;
+        if ((exitButton && o.IsChildOf(exitButton)) || o.GetComponent<EstimateclosEBtn>()) continue;
         const std::uint32_t bit = 1u << (o.layer & 31);
         for (auto it = cams.rbegin(); it != cams.rend(); ++it) {
             const engine::Camera& c = **it;

@@ -195,6 +195,15 @@ void StartMenu::Exit() {
     world().Instantiate(EstimateWin, MenuScreenToWorld(world(), {static_cast<float>(W / 2), static_cast<float>(H / 2)}, -17));
 }
 
+bool StartMenu::OnMessage(std::string_view name) {
+    if (name != "OnBack") return false;
+    auto* quit = world().FindObjectOfType<EstimateclosEBtn>();
+    engine::GameObject* window = quit ? quit->gameObject().parent() : nullptr;
+    if (!window) return false;
+    world().Destroy(window);
+    return true;
+}
+
 void StartMenu::Trening() {
     // Training is the first level, where the lessons run.
     if (world().IsLoadPending() || !world().HasScene("test2d")) return;

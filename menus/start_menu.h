@@ -84,6 +84,8 @@ public:
     void OnStart() override;
     void OnUpdate() override;
     void OnLateUpdate() override;
+    // Esc: closes the rate window as its close button does; nothing else on this page.
+    bool OnMessage(std::string_view name) override;
 
 private:
     void Layout();

@@ -165,6 +165,21 @@ TEST(StartMenu, ExitSavesAndQuitsOrOffersRatingFirst) {
         m.Tap(*m.world.FindByName("Quit"));
         EXPECT_TRUE(m.world.quitRequested());
     }
+    {
+        // Esc closes the rate window as its close button does; the start menu stays and quits nothing.
+        MenuScene m;
+        Parser::IsEstimate = true;
+        m.Seconds(0.6f);
+        m.Tap(*m.Start()->ExitBtnGO.get());
+        m.Frames(1);
+        ASSERT_NE(m.world.FindByName("RateWindow"), nullptr);
+        m.Esc();
+        m.Frames(1);
+        EXPECT_EQ(m.world.FindByName("RateWindow"), nullptr);
+        EXPECT_FALSE(m.world.quitRequested());
+        EXPECT_TRUE(m.StartShown());
+        EXPECT_TRUE(m.Start()->NewGameBtnGO.get()->activeInHierarchy()) << "the menu's buttons are usable again";
+    }
 }
 
 TEST(LevelMap, ALockedIslandSaysHowManyStarsAreMissingAndEscClosesTheMessage) {

@@ -7,7 +7,8 @@
 //    watch in front that has every changed file copied there at once;
 //  - sound is allowed only after the player's first tap or key.
 // What the page wants to know (first frame, frame count, renderer, saves
-// stored) goes onto window.snackstand, for the loading screen and the tests.
+// stored, what is on the screen) goes onto window.snackstand, for the loading
+// screen and the tests.
 #include <SDL.h>
 #include <emscripten.h>
 
@@ -21,6 +22,7 @@
 #include "app/options.h"
 #include "app/page_platform.h"
 #include "app/run.h"
+#include "core/game_sattings.h"
 #include "engine/audio.h"
 #include "engine/gated_mixer.h"
 #include "engine/log.h"
@@ -29,6 +31,7 @@
 #include "engine/world.h"
 #include "platform/sdl/sdl_platform.h"
 #include "progress/parser.h"
+#include "scenes/menu_scene.h"
 #include "scenes/scenes.h"
 
 namespace {
@@ -39,6 +42,7 @@ struct WebGame {
     std::unique_ptr<engine::GatedMixer> mixer;
     std::unique_ptr<engine::World> world;
     std::unique_ptr<app::GameLoop> loop;
+    std::string screen;  // as last said to the page
 };
 
 WebGame* g_game = nullptr;  // lives as long as the page
@@ -66,6 +70,17 @@ void PageSize(int& w, int& h) {
 
 int Fail(const std::string& why);
 
+// What the player sees: "start menu", "level map" or "level N" (the kitchen).
+std::string Screen(engine::World& world) {
+    const std::string& scene = world.ActiveScene();
+    if (scene == scenes::kGameplay) return "level " + std::to_string(GameSattings::Level());
+    if (scene == scenes::kMenu) {
+        const engine::GameObject* map = world.FindByName("LevelMenu");
+        return map != nullptr && map->activeSelf() ? "level map" : "start menu";
+    }
+    return scene;
+}
+
 void Tick(void* arg) {
     WebGame& g = *static_cast<WebGame*>(arg);
     bool running = false;
@@ -88,6 +103,11 @@ void Tick(void* arg) {
         EM_ASM({ if (Module.snackFirstFrame) Module.snackFirstFrame(); });
     }
     ReportNumber("frames", frames);
+    std::string screen = Screen(*g.world);
+    if (screen != g.screen) {
+        g.screen = std::move(screen);
+        Report("screen", g.screen);
+    }
 }
 
 int Fail(const std::string& why) {
@@ -131,8 +151,9 @@ static int StartGame(int argc, char** argv) {
     // The page passes the address's ?level=N as "--level N". ParseOptions
     // skips argv[0] (the program) itself.
     app::ParseResult parsed = app::ParseOptions(argc, argv);
-    if (!parsed.ok) std::cerr << "snackstand: " << parsed.error << "; starting level " << app::kFirstLevel << "\n";
-    const int level = parsed.ok && parsed.options.level != 0 ? parsed.options.level : app::kFirstLevel;
+    // Without a level the page opens at the start menu, as the desktop window does.
+    if (!parsed.ok) std::cerr << "snackstand: " << parsed.error << "; starting at the start menu\n";
+    const int level = parsed.ok ? parsed.options.level : 0;
 
     // The page mounted its persistent storage over /libsdl before main().
     if (char* pref = SDL_GetPrefPath("snackstand", "snackstand")) {
@@ -178,8 +199,15 @@ static int StartGame(int argc, char** argv) {
     app::LoopSettings settings;  // live frame times, no frame limit, every frame drawn
     game.loop = std::make_unique<app::GameLoop>(*game.world, *game.page, settings, Seconds);
     game.loop->quitHook = app::FlushAtQuit;
-    if (!scenes::StartLevel(*game.world, level)) return Fail("level " + std::to_string(level) + " could not be started");
-    ReportNumber("level", level);
+    if (level == 0) {
+        scenes::StartMenu(*game.world);
+        Report("start", "menu");
+    } else {
+        if (!scenes::StartLevel(*game.world, level))
+            return Fail("level " + std::to_string(level) + " could not be started");
+        Report("start", "level");
+        ReportNumber("level", level);
+    }
     g_game = &game;
 
     // 0 frames per second: the browser's display pace. The last argument keeps

@@ -173,7 +173,7 @@ void PeopleLogic::StepGenerateDream() {
 void PeopleLogic::DrawOrder(::Dream& dream) {
     engine::Random& random = GeneratePeople::random;
     // A percentage of 0 is a no without a draw; 100 always succeeds.
-    auto roll = [&random](std::uint8_t pct) { return pct != 0 && random.Next(100) < pct; };
+    auto roll = [&](std::uint8_t pct) { return pct != 0 && random.Next(100) < pct; };
     const ::SauceMask menu = LevelOrderItems.Sauce();
     const ::FoodMask foods = LevelOrderItems.FoodMask();
 

@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""The browser build in headless Chromium: serves the page on 127.0.0.1, opens
-it, waits for the game's first frame, checks the picture is the kitchen and not
-an empty page, taps the sound button and checks the scene changed, reloads and
-checks the new sound setting was kept (also when the page closes before its
-save reached IndexedDB), reopens the browser on the same profile and checks it
-once more; then opens the page without WebGL and turns it into an upright
-phone, where a tap must still reach the sound button.
+"""The browser build in headless Chromium: serves the page on 127.0.0.1, opens it
+at level 1 (?level=1), waits for the game's first frame, checks the picture is
+the kitchen and not an empty page, taps the sound button and checks the scene
+changed, reloads and checks the new sound setting was kept (also when the page
+closes before its save reached IndexedDB), reopens the browser on the same
+profile and checks it once more; opens the plain page, which shows the start
+menu, and taps through New game and the level map into level 1; then opens the
+page without WebGL and turns it into an upright phone, where a tap must still
+reach the sound button.
 
     /usr/bin/python3 tests/web/browser_test.py SITE_FOLDER [--out DIR] [--chromium PATH]
 
@@ -250,6 +252,7 @@ def main():
             os.remove(os.path.join(args.out, old))
     server = serve(args.site)
     url = f"http://127.0.0.1:{server.server_address[1]}/snackstand.html"
+    kitchen = f"{url}?level=1"  # the plain page starts at the start menu
     profile = tempfile.mkdtemp(prefix="snackstand-browser-")
     here = os.path.dirname(os.path.abspath(__file__))
     linked = os.path.join(args.site, "..", "snackstand.linked.html")  # the page as the link made it
@@ -280,7 +283,7 @@ def main():
     try:
         browser = Browser(args.chromium, profile, log)
         t0 = time.time()
-        browser.call("Page.navigate", url=url)
+        browser.call("Page.navigate", url=kitchen)
         s = browser.wait_for("the first frame", lambda s: "firstFrameMs" in s, 60)
         facts["first frame (s after navigating)"] = round(time.time() - t0, 2)
         facts["first frame (ms on the page's clock)"] = round(s["firstFrameMs"] - s.get("pageStartMs", 0))
@@ -401,7 +404,7 @@ def main():
             nonlocal browser
             browser.close()
             browser = Browser(args.chromium, profile, log)
-            browser.call("Page.navigate", url=url)
+            browser.call("Page.navigate", url=kitchen)
 
         shot = reopened("browser restart", restart)
         check("the setting survived the browser restart", sound_setting() == ("False", "False"),
@@ -415,9 +418,47 @@ def main():
             s = browser.wait_for(f"the first frame of level {level}", started_anew, 60)
             browser.wait_for("30 frames", frames_after(30), 20)
             browser.screenshot(os.path.join(args.out, f"level-{level}.png"))
-            check(f"?level={level} starts level {level}", s.get("level") == level, f"level {s.get('level')}")
+            check(f"?level={level} starts level {level}", s.get("level") == level and s.get("screen") == f"level {level}",
+                  f"level {s.get('level')}, screen {s.get('screen')}")
         check("the address's level is taken without complaint",
               not [line for line in browser.console if "unexpected argument" in line])
+
+        # The plain page opens at the start menu; New game opens the level
+        # map, the first island its grid, and level 1 there starts the level.
+        browser.mark_old()
+        browser.call("Page.navigate", url=url)
+        s = browser.wait_for("the first frame of the start menu", started_anew, 60)
+        s = browser.wait_for("60 frames", frames_after(60), 20)  # the buttons have glided into place
+        menu = browser.screenshot(os.path.join(args.out, "start-menu.png"))
+        colours, top = colourful(menu)
+        check("the plain page shows the start menu", s.get("start") == "menu" and s.get("screen") == "start menu"
+              and "level" not in s and colours > 40 and top < 0.6,
+              f"start {s.get('start')}, screen {s.get('screen')}, level {s.get('level')}, {colours} colours, "
+              f"the commonest covers {top:.0%}")
+
+        def tap_through(what, point, shown, name):
+            frames = browser.state().get("frames", 0)
+            browser.tap(*point)
+            try:
+                s = browser.wait_for(what, lambda s: s.get("screen") == shown and s.get("frames", 0) >= frames + 60, 20)
+            except PageError:
+                s = browser.state()
+            return s, browser.screenshot(os.path.join(args.out, name))
+
+        new_game = (WIDTH // 2, 307)  # the middle one of the menu's three buttons
+        s, level_map = tap_through("the level map", new_game, "level map", "level-map.png")
+        changed = difference(menu, level_map)
+        check("a tap on New game opens the level map", s.get("screen") == "level map" and changed > 20,
+              f"screen {s.get('screen')}, mean difference from the start menu {changed:.1f}")
+        first_island = (350, 380)  # Sunny Desert, on the left
+        s, grid = tap_through("the first island's levels", first_island, "level map", "level-map-island.png")
+        check("a tap on the first island opens its levels", difference(level_map, grid) > 20,
+              f"mean difference from the map {difference(level_map, grid):.1f}")
+        level_one = (150, 200)  # the grid's first square
+        s, chosen = tap_through("level 1 from the map", level_one, "level 1", "level-1-from-the-map.png")
+        colours, top = colourful(chosen)
+        check("level 1 chosen on the map starts it", s.get("screen") == "level 1" and colours > 40 and top < 0.6,
+              f"screen {s.get('screen')}, {colours} colours, the commonest covers {top:.0%}")
         # The web app manifest and its icons, as a phone installing the page
         # reads them.
         manifest = browser.call("Page.getAppManifest")
@@ -465,8 +506,8 @@ def main():
         # Two tabs: the second shows the card and starts nothing; "Play here"
         # moves the game there with the first tab's latest progress, and the
         # first tab stops and writes nothing afterwards.
-        visit(browser, url, "before the second tab")
-        second = browser.open_tab(url, "second tab", background=True)
+        visit(browser, kitchen, "before the second tab")
+        second = browser.open_tab(kitchen, "second tab", background=True)
         b = second.wait_for("the other-tab card", lambda s: s.get("otherTabCard"), 30)
         card_text = second.evaluate("document.getElementById('othertab').innerText") or ""
         check("a second tab shows the other-tab card", "Snack Stand is open in another tab" in card_text
@@ -603,7 +644,7 @@ def main():
             "(function () { function denied() { throw new DOMException('The storage is denied', 'SecurityError'); }"
             " ['indexedDB', 'localStorage'].forEach(function (k) {"
             " Object.defineProperty(window, k, { configurable: true, get: denied }); }); })();"))
-        browser.call("Page.navigate", url=url)
+        browser.call("Page.navigate", url=kitchen)
         s = browser.wait_for("the first frame without storage", lambda s: "firstFrameMs" in s, 60)
         browser.wait_for("30 frames", frames_after(30), 20)
         note = browser.evaluate("document.getElementById('note').classList.contains('shown') ? "
@@ -648,7 +689,7 @@ def main():
         # software renderer. Then the window turns into a phone held upright.
         browser = Browser(args.chromium, tempfile.mkdtemp(prefix="snackstand-browser-", dir=profile), log,
                           ["--disable-software-rasterizer"])
-        browser.call("Page.navigate", url=url)
+        browser.call("Page.navigate", url=kitchen)
         # Drawing in software is slow on a busy machine: a few frames will do.
         s = browser.wait_for("the first frames without WebGL", frames_after(3), 120)
         check("without WebGL the software renderer draws", s.get("renderer") == "software", f"renderer {s.get('renderer')}")

@@ -291,7 +291,10 @@ GameObject* BuildStartMenuPage(World& world, GameObject* controllerGO) {
 
     menu->TrainingBtnGO = StartButton(world, page, "Training", "Training")->ref();
     menu->NewGameBtnGO = StartButton(world, page, "NewGame", "New game")->ref();
+#ifndef __EMSCRIPTEN__
+    // A page cannot close itself: the browser's tab is the way out there.
     menu->ExitBtnGO = StartButton(world, page, "Exit", "Exit")->ref();
+#endif
 
     auto* loading = Label(world, page, "Loading...", {0, 0, -1}, 36, L::kCream);
     loading->shadow = {0.29f, 0.16f, 0.09f, 1};

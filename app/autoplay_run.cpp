@@ -53,9 +53,20 @@ AutoplayPlatform::AutoplayPlatform(engine::Platform& inner, engine::World& world
 void AutoplayPlatform::PollEvents(std::vector<engine::InputEvent>& out) {
     polled_.clear();
     inner_.PollEvents(polled_);
-    for (const engine::InputEvent& e : polled_)
-        if (e.kind != engine::InputEvent::Kind::Pointer) out.push_back(e);
-    player_.Tick(world_.clock().unscaledDeltaTime, out);
+    if (handedBack_) {
+        out.insert(out.end(), polled_.begin(), polled_.end());
+        return;
+    }
+    for (const engine::InputEvent& e : polled_) {
+        const bool pointer = e.kind == engine::InputEvent::Kind::Pointer;
+        if (pointer && !handedBack_ && e.pointer.kind == engine::PointerEvent::Kind::Down) {
+            // The player's finger comes off first: one pointer at a time.
+            player_.LetGo(out);
+            handedBack_ = true;
+        }
+        if (!pointer || handedBack_) out.push_back(e);
+    }
+    if (!handedBack_) player_.Tick(world_.clock().unscaledDeltaTime, out);
 }
 
 bool DayOver() {

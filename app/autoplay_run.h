@@ -2,7 +2,10 @@
 // the game through the platform, as a person's would: AutoplayPlatform stands
 // in front of the real backend, passes on everything but the real pointer
 // (the player has the one finger) and adds the player's events, so the loop
-// records them like any other input. A headless day is played to its end
+// records them like any other input. A real press (in a window: a person's
+// click) takes over for the rest of the run: the player lets go and stops, and
+// from that press on the real pointer reaches the game. So the day's board,
+// where the player has nothing more to do, answers a click; so does the stand. A headless day is played to its end
 // (or to the clock's limit) and summed up.
 #pragma once
 #include <cstdint>
@@ -46,7 +49,8 @@ struct DaySummary {
 std::string SummaryText(const DaySummary& s);
 bool ParseSummary(std::string_view text, DaySummary& s);
 
-// Passes the backend's events on without its pointer, plus the player's.
+// Passes the backend's events on without its pointer, plus the player's,
+// until a real press hands the pointer back.
 class AutoplayPlatform : public engine::Platform {
 public:
     AutoplayPlatform(engine::Platform& inner, engine::World& world, const autoplay::Profile& profile);
@@ -60,12 +64,15 @@ public:
     int height() const override { return inner_.height(); }
 
     autoplay::Player& player() { return player_; }
+    // True once a real press took over from the player.
+    bool handedBack() const { return handedBack_; }
 
 private:
     engine::Platform& inner_;
     engine::World& world_;
     autoplay::Player player_;
     std::vector<engine::InputEvent> polled_;
+    bool handedBack_ = false;
 };
 
 // The longest a headless autoplay day runs, in seconds of game time: the

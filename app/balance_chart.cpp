@@ -248,9 +248,13 @@ bool BalanceChartPng(const std::vector<BalanceRow>& rows, std::string& png, std:
             canvas.Fill(cx - w / 2 - 2, yOf(s.goal) - 1, w + 4, 3, kGoal);  // the goal
             const int stars = static_cast<int>(std::lround(static_cast<double>(s.starSum) / s.days));
             const float r = std::min(7.0f, slot / 3.2f);
-            for (int k = 0; k < stars; ++k)
-                canvas.Star(static_cast<float>(cx), static_cast<float>(std::min(yOf(s.high), yOf(s.goal)) - 10) - static_cast<float>(k) * (2 * r + 2),
-                            r);
+            // Stacked up from above the bar and its goal, but kept inside the
+            // panel: a bar reaching the top would push them into the title.
+            const float pitch = 2 * r + 2;
+            float base = static_cast<float>(std::min(yOf(s.high), yOf(s.goal)) - 10);
+            if (stars > 0)
+                base = std::max(base, static_cast<float>(y0) + 2 + r + static_cast<float>(stars - 1) * pitch);
+            for (int k = 0; k < stars; ++k) canvas.Star(static_cast<float>(cx), base - static_cast<float>(k) * pitch, r);
             if (level == firstLevel || level == lastLevel || level % 5 == 0)
                 small.Draw(canvas, std::to_string(level), cx, y1 + 4, kInk, 1);
         }

@@ -208,6 +208,12 @@ void Player::StartGesture(const GameObject& target, Vec2 from, Vec2 to, bool dra
     gesture_.taps = drag ? 1 : std::max(1, taps);
 }
 
+void Player::LetGo(std::vector<InputEvent>& out) {
+    if (phase_ == Phase::Hold || phase_ == Phase::Drag || phase_ == Phase::Settle)
+        out.push_back(InputEvent::MakePointer(PointerEvent::Kind::Up, finger_));
+    if (phase_ != Phase::Idle) EndGesture();
+}
+
 void Player::EndGesture() {
     phase_ = Phase::Idle;
     thinkLeft_ = profile_.thinkPause;

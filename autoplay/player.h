@@ -57,6 +57,9 @@ public:
     const Profile& profile() const { return profile_; }
     // True while a move is under way (the finger is travelling, down or dragging).
     bool busy() const { return phase_ != Phase::Idle; }
+    // Drops the move under way; a finger that is down is lifted where it is
+    // (an Up appended to `out`). Ticking again starts afresh.
+    void LetGo(std::vector<engine::InputEvent>& out);
 
     // One food kind of the stand: the tray of its food items, their tag, the
     // tray of its grilled main ingredient and what that ingredient adds.

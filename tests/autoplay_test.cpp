@@ -17,6 +17,7 @@
 #include "core/game_sattings.h"
 #include "customers/generate_people.h"
 #include "fresh_run.h"
+#include "levelflow/game_menu.h"
 #include "levelflow/results.h"
 #include "platform/null/null_platform.h"
 #include "progress/account_controller.h"
@@ -161,6 +162,87 @@ TEST(Autoplay, ADayCutShortAtTheLimitSaysSo) {
     EXPECT_FALSE(p.summary.finished);
     EXPECT_FALSE(p.summary.won);
     EXPECT_NE(app::SummaryText(p.summary).find("not over"), std::string::npos);
+}
+
+// In a window the real pointer goes through the autoplay's platform: the
+// first real press takes over from the player, so the day's board answers a
+// person's click once the player is done, and a click during the day stops it.
+TEST(Autoplay, ARealPressTakesOverFromThePlayer) {
+    FreshRun run;
+    ScopedDataDir data;
+    GeneratePeople::seedOverride = 1;
+    {
+        engine::Log::SetEcho(false);
+        engine::World world;
+        engine::NullPlatform window(1280, 720);
+        world.SetScreenSize(1280, 720);
+        scenes::RegisterGameScenes(world);
+        app::AutoplayPlatform autoplayer(window, world, Skilled());
+        app::GameLoop loop(world, autoplayer, {true, 0}, [] { return 0.0; });
+        ASSERT_TRUE(scenes::StartLevel(world, 1));
+        const int dayFrames = static_cast<int>(app::kAutoplayDayLimit / app::kFixedFrameTime);
+        for (int i = 0; i < dayFrames && !app::DayOver(); ++i) ASSERT_TRUE(loop.Frame());
+        ASSERT_TRUE(app::DayOver()) << "the player ends the day";
+        ASSERT_TRUE(GameMenu::Instance && GameMenu::Instance->menuTyte == MenuType::NextLevelMenu);
+        for (int i = 0; i < 5; ++i) ASSERT_TRUE(loop.Frame());
+        EXPECT_FALSE(autoplayer.handedBack());
+
+        // A person clicks the board's Retry button.
+        engine::Vec2 at{-1, -1};
+        for (const GameMenu::Button& b : GameMenu::Instance->ButtonsFor(world.screenWidth(), world.screenHeight()))
+            if (b.action == GameMenu::Action::Retry)
+                at = {b.rect.x + b.rect.width / 2, static_cast<float>(world.screenHeight()) - (b.rect.y + b.rect.height / 2)};
+        ASSERT_GE(at.x, 0) << "the won board has Retry";
+        window.Push(engine::InputEvent::MakePointer(engine::PointerEvent::Kind::Move, at));
+        window.Push(engine::InputEvent::MakePointer(engine::PointerEvent::Kind::Down, at));
+        ASSERT_TRUE(loop.Frame());
+        EXPECT_TRUE(autoplayer.handedBack());
+        window.Push(engine::InputEvent::MakePointer(engine::PointerEvent::Kind::Up, at));
+        for (int i = 0; i < 10; ++i) ASSERT_TRUE(loop.Frame());
+        EXPECT_FALSE(app::DayOver()) << "Retry took the board away";
+        EXPECT_EQ(GameSattings::Level(), 1);
+
+        // The day starts again; the player does not come back into it.
+        const int moves = autoplayer.player().tally().moves;
+        for (int i = 0; i < static_cast<int>(20 / app::kFixedFrameTime); ++i) ASSERT_TRUE(loop.Frame());
+        EXPECT_EQ(autoplayer.player().tally().moves, moves);
+        loop.Finish();
+    }
+    GeneratePeople::seedOverride.reset();
+}
+
+TEST(Autoplay, APressDuringTheDayLiftsThePlayersFinger) {
+    // A player that holds its finger down for good: the press lifts it first.
+    autoplay::Profile holder = Skilled();
+    holder.tapHold = 1e6f;
+    FreshRun run;
+    ScopedDataDir data;
+    GeneratePeople::seedOverride = 2;
+    engine::Log::SetEcho(false);
+    engine::World world;
+    engine::NullPlatform window(1280, 720);
+    world.SetScreenSize(1280, 720);
+    scenes::RegisterGameScenes(world);
+    app::AutoplayPlatform autoplayer(window, world, holder);
+    std::vector<engine::InputEvent> out;
+    ASSERT_TRUE(scenes::StartLevel(world, 1));
+    bool down = false;
+    for (int i = 0; i < 60 * 60 && !down; ++i) {
+        out.clear();
+        autoplayer.PollEvents(out);
+        for (const engine::InputEvent& e : out) down = down || e.pointer.kind == engine::PointerEvent::Kind::Down;
+        world.Step(app::kFixedFrameTime);
+    }
+    ASSERT_TRUE(down) << "the player pressed something";
+    const engine::Vec2 at{5, 5};
+    window.Push(engine::InputEvent::MakePointer(engine::PointerEvent::Kind::Down, at));
+    out.clear();
+    autoplayer.PollEvents(out);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0].pointer.kind, engine::PointerEvent::Kind::Up) << "the player's finger comes off";
+    EXPECT_EQ(out[1].pointer.kind, engine::PointerEvent::Kind::Down);
+    EXPECT_EQ(out[1].pointer.screen.x, at.x);
+    GeneratePeople::seedOverride.reset();
 }
 
 TEST(AutoplaySummary, ReadsBackWhatItWrites) {

@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/balance_chart.h"
 #include "temp_data_dir.h"
 
 namespace fs = std::filesystem;
@@ -85,6 +86,31 @@ TEST(BalanceReport, TwoLevelsTwoSeedsGiveTheSameCsvTwiceAndAChartThatShowsThem) 
     std::set<std::string> names;
     for (const auto& e : fs::directory_iterator(a.dir)) names.insert(e.path().filename().string());
     EXPECT_EQ(names, (std::set<std::string>{"balance.csv", "balance.png"}));
+}
+
+TEST(BalanceChart, StarsOverATallBarStayInsideThePanelBelowItsTitle) {
+    // A bar reaching nearly to the top of the scale, with three stars.
+    std::vector<app::BalanceRow> rows = {{1, 1, "skilled", 12, 12, 199, 150, true, 3},
+                                         {2, 1, "skilled", 10, 6, 60, 180, false, 0}};
+    std::string png, why;
+    ASSERT_TRUE(app::BalanceChartPng(rows, png, why)) << why;
+    SDL_Surface* loaded = IMG_Load_RW(SDL_RWFromConstMem(png.data(), static_cast<int>(png.size())), 1);
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* img = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(img, nullptr);
+    // The panel is the first row of white; the stars' gold must not come before it.
+    int panelTop = -1, firstStar = -1;
+    for (int y = 0; y < img->h; ++y)
+        for (int x = 0; x < img->w; ++x) {
+            const auto* p = static_cast<const std::uint8_t*>(img->pixels) + y * img->pitch + x * 4;
+            if (panelTop < 0 && p[0] == 255 && p[1] == 255 && p[2] == 255) panelTop = y;
+            if (firstStar < 0 && p[0] == 245 && p[1] == 197 && p[2] == 24) firstStar = y;
+        }
+    SDL_FreeSurface(img);
+    ASSERT_GE(panelTop, 0);
+    ASSERT_GE(firstStar, 0) << "the stars are drawn";
+    EXPECT_GE(firstStar, panelTop) << "a star pokes out of the panel towards its title";
 }
 
 TEST(BalanceReport, AnOutFolderThatCannotBeWrittenIsRefusedBeforeAnyDayIsPlayed) {

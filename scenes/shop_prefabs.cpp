@@ -393,6 +393,7 @@ void BuildShopWindows(World& w, bool open) {
     MainMenuController* stack = MainMenuController::Instance.get();
     GameObject* root = w.CreateObject("ShopMenu");
     root->layer = levelflow::kMenuLayer;
+    root->AddComponent<ShopEscape>();
     if (!stack) {
         stack = root->AddComponent<MainMenuController>();
         auto* start = root->AddComponent<StartInformer>();

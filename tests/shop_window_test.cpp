@@ -309,6 +309,36 @@ TEST(ShopWindow, EscClosesAPurchaseWindowThatHidTheBackArrowThenLeavesTheShop) {
     }
 }
 
+// The not-enough window covers the shop's list: every piece of the list is
+// drawn behind the window's board (draw order goes by depth), and a tap on the
+// window over a list entry lands on the window, not on the entry.
+TEST(ShopWindow, ThePurchaseWindowCoversTheListInDrawingAndForClicks) {
+    ShopDay day(2);
+    Parser::Lieks = 10;
+    day.OpenShop();
+    BtnItem* rolls = day.Entry(ItemsType::SausagesButtom);
+    ASSERT_NE(rolls, nullptr);
+    day.Tap(rolls->gameObject());
+    day.Buy();
+    ASSERT_EQ(day.StackNow().back(), MainMenuState::WinNotEnough);
+    GameObject* win = day.Named("WinNotEnough");
+    GameObject* list = day.Named("List");
+    ASSERT_TRUE(win && list);
+    const float boardZ = win->FindChild("Board")->position().z;
+    int listPieces = 0;
+    for (const GameObject* o : day.world.Drawables()) {
+        if (!o->activeInHierarchy() || !o->IsChildOf(list)) continue;
+        ++listPieces;
+        EXPECT_GT(o->position().z, boardZ) << o->name << " is drawn over the window";
+    }
+    EXPECT_GT(listPieces, 0);
+    // Over the middle of the list's row, where the window stands.
+    const engine::Vec3 overList{win->position().x, rolls->gameObject().position().y, win->position().z};
+    GameObject* under = day.world.HitTest(day.ScreenOf(overList));
+    ASSERT_NE(under, nullptr);
+    EXPECT_TRUE(under->IsChildOf(win)) << under->name << " takes the tap through the window";
+}
+
 TEST(ShopWindow, DoubleClicksOpenOneShopAndCloseItOnce) {
     ShopDay day(3);
     day.Menu()->ShowShop();

@@ -78,8 +78,8 @@ inline constexpr float kCurrencyTextY = -41;
 inline constexpr int kCurrencyTextHeight = 24;
 
 // The won-day screen's shop button: as large as the day-end buttons, this many
-// screen pixels right of the Next button (or below the row on a narrow screen),
-// just in front of the board.
+// screen pixels right of the board's frame (or below the board on a narrow
+// screen), just in front of the board.
 inline constexpr Vec3 kWonDayShop{0, 0, -1};
 inline constexpr float kWonDayShopGap = 24;
 

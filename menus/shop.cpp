@@ -37,7 +37,9 @@ void ShopBack::OnCreate() {
     });
 }
 
-void ShopBack::OnClick() {
+void ShopBack::OnClick() { LeaveShop(); }
+
+void LeaveShop() {
     MainMenuController* stack = Stack();
     if (!stack || stack->CurrentState() != MainMenuState::ShopWin) return;
     stack->Back();
@@ -48,12 +50,19 @@ void ShopBack::OnClick() {
     if (menu->isShowLevelMenu) menu->Pause();
 }
 
-bool ShopBack::OnMessage(std::string_view name) {
+// --- ShopEscape ---
+
+bool ShopEscape::OnMessage(std::string_view name) {
     if (name != "OnBack") return false;
     MainMenuController* stack = Stack();
     if (!stack) return false;
-    if (stack->CurrentState() == MainMenuState::ShopWin) OnClick();
-    else if (stack->StackCall.size() > 2) stack->Back();
+    const MainMenuState top = stack->CurrentState();
+    if (top == MainMenuState::ShopWin) {
+        LeaveShop();
+        return true;
+    }
+    if (top != MainMenuState::WinChooseCurrency && top != MainMenuState::WinNotEnough) return false;
+    stack->Back();
     return true;
 }
 

@@ -1,5 +1,5 @@
 // The shop's ways in and out of a working day: the back button of the shop
-// window (ShopBack), the won-day screen's shop button (ShopStarBtn), and the
+// window (ShopBack), Esc while the shop is open (ShopEscape), the won-day screen's shop button (ShopStarBtn), and the
 // older self-contained shop object (Shop) that swaps the takings board for the
 // currency board and holds the customers back while it exists.
 #pragma once
@@ -18,7 +18,17 @@ public:
     // double click, or a click under a purchase window, does nothing more.
     void OnClick();
     void OnCreate() override;
-    // Esc (a phone's back button) while the shop is open: the top window steps back.
+};
+
+// Esc (a phone's back button) while the shop is open: the top window steps
+// back as its close or OK button does, and on the shop window itself the shop
+// is left as by its back button. Sits on the shop windows' common parent,
+// which stays active while windows over the shop hide the back button.
+class ShopEscape : public engine::Behaviour {
+public:
+    ShopEscape() : Behaviour(NoFrameSteps{}) {}
+    void OnUpdate() final {}
+    void OnLateUpdate() final {}
     bool OnMessage(std::string_view name) override;
 };
 
@@ -54,3 +64,5 @@ public:
 // above its root already (a second press of a shop button). Returns whether
 // the shop window is now the top of the stack.
 bool OpenShopWindow();
+// Leaves the shop (ShopBack's click): only while the shop window is the top.
+void LeaveShop();

@@ -23,8 +23,12 @@ inline constexpr float kCurrencyBoardRoom = 82;
 // rather than in the middle of the sky.
 inline constexpr float kMostAboveTrays = 60;
 
-// Depths in front of the menus' camera: the window, and the purchase windows nearer.
-inline constexpr float kWindowFromCamera = 4;
+// Depths in front of the menus' camera: the window, and the purchase windows
+// nearer. The shop window's pieces stand up to 3 in front of its board (the
+// list's entries and their marks), so the purchase windows, whose own pieces
+// stand up to 2 in front of theirs, are more than 3 nearer: the list never
+// shows through them or takes their clicks.
+inline constexpr float kWindowFromCamera = 8;
 inline constexpr float kSmallWindowFromCamera = 2.5f;
 
 inline constexpr Vec2 kBoardSize{780, 410};  // with the ribbon above the frame
@@ -74,8 +78,8 @@ inline constexpr float kCurrencyTextY = -41;
 inline constexpr int kCurrencyTextHeight = 24;
 
 // The won-day screen's shop button: as large as the day-end buttons, this many
-// screen pixels right of the Next button (or below the row on a narrow screen),
-// just in front of the board.
+// screen pixels right of the board's frame (or below the board on a narrow
+// screen), just in front of the board.
 inline constexpr Vec3 kWonDayShop{0, 0, -1};
 inline constexpr float kWonDayShopGap = 24;
 

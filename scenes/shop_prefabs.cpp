@@ -296,10 +296,27 @@ public:
     }
 };
 
+// The right and bottom edges, in screen pixels from the left and the top, of
+// the picture of `o` (its mesh); false when it has none.
+bool PictureEdges(const engine::Camera& cam, int screenH, const GameObject& o, float& right, float& bottom) {
+    const auto* filter = o.GetComponent<engine::MeshFilter>();
+    if (!filter || !filter->mesh || filter->mesh->vertices.empty()) return false;
+    const Vec3 p = o.position(), sc = o.lossyScale();
+    float maxX = -1e30f, minY = 1e30f;
+    for (const Vec3& v : filter->mesh->vertices) {
+        maxX = std::max(maxX, p.x + v.x * sc.x);
+        minY = std::min(minY, p.y + v.y * sc.y);
+    }
+    right = cam.WorldToScreenPoint({maxX, p.y, p.z}).x;
+    bottom = static_cast<float>(screenH) - cam.WorldToScreenPoint({p.x, minY, p.z}).y;
+    return true;
+}
+
 // Stands the won-day screen's shop button beside the day-end buttons, which
-// the in-level menu draws in screen pixels at the size it chose: right of the
-// Next button at the same size, or under the middle one when the screen is
-// too narrow for that.
+// the in-level menu draws in screen pixels at the size it chose: at the same
+// size and height, right of the board's frame with a gap (the Next button
+// reaches over the frame), or under the board when the screen is too narrow
+// for that.
 class ShopStarPlacement : public engine::Behaviour {
 public:
     void OnStart() override { Place(); }
@@ -317,12 +334,20 @@ private:
         laidOutW_ = W, laidOutH_ = H, laidOutSide_ = side;
         const float s = static_cast<float>(side);
         const float x0 = static_cast<float>((W / 2 - side / 2) - side);
-        const float right = x0 + 3 * s + 10;  // the Next button's right edge
-        float cx = right + L::kWonDayShopGap + s / 2;
+        float right = x0 + 3 * s + 10;  // the Next button's right edge
         float cyTop = static_cast<float>(H / 2) + s / 2;  // from the top, like the menu's rectangles
+        float below = cyTop + s / 2;                       // under the row
+        if (const GameObject* board = parent->FindChild("Board")) {
+            float boardRight = 0, boardBottom = 0;
+            if (PictureEdges(*cam, H, *board, boardRight, boardBottom)) {
+                right = std::max(right, boardRight);
+                below = std::max(below, boardBottom);
+            }
+        }
+        float cx = right + L::kWonDayShopGap + s / 2;
         if (cx + s / 2 > static_cast<float>(W)) {
             cx = static_cast<float>(W) / 2;
-            cyTop += s + L::kWonDayShopGap;
+            cyTop = below + L::kWonDayShopGap + s / 2;
         }
         const Vec3 at = cam->ScreenPointToRayOrigin({cx, static_cast<float>(H) - cyTop});
         const Vec3 edge = cam->ScreenPointToRayOrigin({cx + s, static_cast<float>(H) - cyTop});
@@ -393,6 +418,7 @@ void BuildShopWindows(World& w, bool open) {
     MainMenuController* stack = MainMenuController::Instance.get();
     GameObject* root = w.CreateObject("ShopMenu");
     root->layer = levelflow::kMenuLayer;
+    root->AddComponent<ShopEscape>();
     if (!stack) {
         stack = root->AddComponent<MainMenuController>();
         auto* start = root->AddComponent<StartInformer>();

@@ -5,6 +5,7 @@
 // folder to keep the pictures for a look.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -127,6 +128,19 @@ TEST(ShopScreens, TheShopWindowStandsAboveTheSlidCounterOnEveryScreenShape) {
     }
 }
 
+// The world rectangle an object's picture covers (its mesh).
+static engine::Rect WorldBox(const engine::GameObject& o) {
+    const auto* filter = o.GetComponent<engine::MeshFilter>();
+    if (!filter || !filter->mesh || filter->mesh->vertices.empty()) return {};
+    const engine::Vec3 p = o.position(), k = o.lossyScale();
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (const engine::Vec3& v : filter->mesh->vertices) {
+        x0 = std::min(x0, p.x + v.x * k.x), x1 = std::max(x1, p.x + v.x * k.x);
+        y0 = std::min(y0, p.y + v.y * k.y), y1 = std::max(y1, p.y + v.y * k.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 TEST(ShopScreens, TheWonDayScreenShowsItsShopButtonBesideTheDayEndButtons) {
     for (const Shape& s : kShapes) {
         SCOPED_TRACE(s.name);
@@ -149,5 +163,10 @@ TEST(ShopScreens, TheWonDayScreenShowsItsShopButtonBesideTheDayEndButtons) {
         const engine::Vec2 gui{p.x, static_cast<float>(s.height) - p.y};
         for (const GameMenu::Button& b : screen.Menu().ButtonsFor(s.width, s.height))
             EXPECT_FALSE(b.rect.Contains(gui));
+        // Clear of the board's frame: wholly right of it or wholly under it.
+        const engine::Rect boardBox = WorldBox(*stars->FindChild("Board"));
+        const engine::Rect buttonBox = WorldBox(*button);
+        EXPECT_TRUE(buttonBox.x > boardBox.xMax() || buttonBox.yMax() < boardBox.y)
+            << "the button pokes over the board";
     }
 }

@@ -264,6 +264,81 @@ TEST(ShopWindow, EscStepsBackWindowByWindowAndNeverOpensThePauseMenu) {
     EXPECT_FALSE(day.Menu()->isShowLevelMenu) << "the Esc that closed the shop did not pause the day";
 }
 
+// Esc closes the window on top of the shop even when that window hid the
+// shop's back arrow (the not-enough window always does, the currency window
+// from its second showing on), and a second Esc leaves the shop.
+TEST(ShopWindow, EscClosesAPurchaseWindowThatHidTheBackArrowThenLeavesTheShop) {
+    struct Case {
+        const char* what;
+        int level;
+        int likes;
+        ItemsType entry;
+        int buys;  // each but the last closed again by the window's own button
+        MainMenuState window;
+        const char* closeButton;
+    };
+    const Case cases[] = {
+        {"not enough likes for the rolls", 2, 10, ItemsType::SausagesButtom, 1, MainMenuState::WinNotEnough, "Ok"},
+        {"not enough, shown a second time", 2, 10, ItemsType::SausagesButtom, 2, MainMenuState::WinNotEnough, "Ok"},
+        {"the currency window, shown a second time", 21, 100, ItemsType::Mushroom, 2,
+         MainMenuState::WinChooseCurrency, "Close"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShopDay day(c.level);
+        Parser::Lieks = c.likes;
+        day.OpenShop();
+        BtnItem* entry = day.Entry(c.entry);
+        ASSERT_NE(entry, nullptr);
+        day.Tap(entry->gameObject());
+        for (int i = 0; i < c.buys; ++i) {
+            if (i > 0) day.Tap(*day.Named(c.closeButton));
+            day.Buy();
+            ASSERT_EQ(day.StackNow(), (std::vector<MainMenuState>{MainMenuState::Start, MainMenuState::ShopWin, c.window}));
+        }
+        day.world.Broadcast("OnBack");
+        day.Frames(1);
+        EXPECT_EQ(day.StackNow(), kShop) << "Esc closes the window";
+        EXPECT_TRUE(day.Named("Back")->activeInHierarchy()) << "the back arrow is back";
+        EXPECT_TRUE(day.BuyButton()->activeInHierarchy());
+        day.world.Broadcast("OnBack");
+        day.Frames(1);
+        EXPECT_EQ(day.StackNow(), kRoot) << "a second Esc leaves the shop";
+        EXPECT_FALSE(day.Menu()->isShowShop());
+        EXPECT_FALSE(day.Menu()->isShowLevelMenu) << "and does not pause the day";
+    }
+}
+
+// The not-enough window covers the shop's list: every piece of the list is
+// drawn behind the window's board (draw order goes by depth), and a tap on the
+// window over a list entry lands on the window, not on the entry.
+TEST(ShopWindow, ThePurchaseWindowCoversTheListInDrawingAndForClicks) {
+    ShopDay day(2);
+    Parser::Lieks = 10;
+    day.OpenShop();
+    BtnItem* rolls = day.Entry(ItemsType::SausagesButtom);
+    ASSERT_NE(rolls, nullptr);
+    day.Tap(rolls->gameObject());
+    day.Buy();
+    ASSERT_EQ(day.StackNow().back(), MainMenuState::WinNotEnough);
+    GameObject* win = day.Named("WinNotEnough");
+    GameObject* list = day.Named("List");
+    ASSERT_TRUE(win && list);
+    const float boardZ = win->FindChild("Board")->position().z;
+    int listPieces = 0;
+    for (const GameObject* o : day.world.Drawables()) {
+        if (!o->activeInHierarchy() || !o->IsChildOf(list)) continue;
+        ++listPieces;
+        EXPECT_GT(o->position().z, boardZ) << o->name << " is drawn over the window";
+    }
+    EXPECT_GT(listPieces, 0);
+    // Over the middle of the list's row, where the window stands.
+    const engine::Vec3 overList{win->position().x, rolls->gameObject().position().y, win->position().z};
+    GameObject* under = day.world.HitTest(day.ScreenOf(overList));
+    ASSERT_NE(under, nullptr);
+    EXPECT_TRUE(under->IsChildOf(win)) << under->name << " takes the tap through the window";
+}
+
 TEST(ShopWindow, DoubleClicksOpenOneShopAndCloseItOnce) {
     ShopDay day(3);
     day.Menu()->ShowShop();

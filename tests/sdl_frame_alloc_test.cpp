@@ -20,6 +20,7 @@
 #include "platform/sdl/sdl_platform.h"
 #include "scenes/run_reset.h"
 #include "scenes/scenes.h"
+#include "sdl_headless.h"
 #include "temp_data_dir.h"
 
 namespace {
@@ -53,20 +54,6 @@ struct CountSdlAllocations {
         SDL_SetMemoryFunctions(CountMalloc, CountCalloc, CountRealloc, CountFree);
     }
     ~CountSdlAllocations() { SDL_SetMemoryFunctions(m, c, r, f); }
-};
-
-struct VideoWithoutDisplay {
-    bool set = false;
-    VideoWithoutDisplay() {
-        const char* d = std::getenv("DISPLAY");
-        if ((!d || !*d) && !std::getenv("SDL_VIDEODRIVER")) {
-            setenv("SDL_VIDEODRIVER", "dummy", 1);
-            set = true;
-        }
-    }
-    ~VideoWithoutDisplay() {
-        if (set) unsetenv("SDL_VIDEODRIVER");
-    }
 };
 
 }  // namespace

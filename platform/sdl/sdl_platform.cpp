@@ -866,20 +866,25 @@ void SdlPlatform::DrawRange(const DrawList& list, std::uint32_t from, std::uint3
 
 namespace {
 
-// True when command `c` draws the same in both lists (its view, picture,
-// colour and every vertex), whatever the objects are called.
-bool SameCommand(const DrawList& a, const DrawList& b, std::uint32_t c, const CameraView& va, const CameraView& vb) {
-    const DrawCommand &x = a.commands[c], &y = b.commands[c];
+// True when command x of `a` and command y of `b` draw the same picture, colour,
+// clip and every vertex (the views are for the callers to compare).
+bool SameDrawing(const DrawList& a, const DrawCommand& x, const DrawList& b, const DrawCommand& y) {
     if (x.texture != y.texture || !(x.color == y.color) || x.vertexCount != y.vertexCount || x.indexCount != y.indexCount ||
         x.clipped != y.clipped || (x.clipped && !(x.clip == y.clip)))
-        return false;
-    if (!(va.position == vb.position) || va.orthographicSize != vb.orthographicSize || !(va.background == vb.background))
         return false;
     if (x.firstVertex + x.vertexCount > a.vertices.size() || y.firstVertex + y.vertexCount > b.vertices.size() ||
         x.firstIndex + x.indexCount > a.indices.size() || y.firstIndex + y.indexCount > b.indices.size())
         return false;
     return std::memcmp(&a.vertices[x.firstVertex], &b.vertices[y.firstVertex], x.vertexCount * sizeof(DrawVertex)) == 0 &&
            std::memcmp(&a.indices[x.firstIndex], &b.indices[y.firstIndex], x.indexCount * sizeof(int)) == 0;
+}
+
+// True when command `c` draws the same in both lists (its view, picture,
+// colour and every vertex), whatever the objects are called.
+bool SameCommand(const DrawList& a, const DrawList& b, std::uint32_t c, const CameraView& va, const CameraView& vb) {
+    if (!(va.position == vb.position) || va.orthographicSize != vb.orthographicSize || !(va.background == vb.background))
+        return false;
+    return SameDrawing(a, a.commands[c], b, b.commands[c]);
 }
 
 // How many leading commands draw the same in both lists.
@@ -973,15 +978,7 @@ bool SameViews(const DrawList& a, const DrawList& b) {
 bool SameCommandAt(const DrawList& a, std::uint32_t i, std::uint32_t viewA, const DrawList& b, std::uint32_t j,
                    std::uint32_t viewB) {
     if (viewA != viewB) return false;
-    const DrawCommand &x = a.commands[i], &y = b.commands[j];
-    if (x.texture != y.texture || !(x.color == y.color) || x.vertexCount != y.vertexCount || x.indexCount != y.indexCount ||
-        x.clipped != y.clipped || (x.clipped && !(x.clip == y.clip)))
-        return false;
-    if (x.firstVertex + x.vertexCount > a.vertices.size() || y.firstVertex + y.vertexCount > b.vertices.size() ||
-        x.firstIndex + x.indexCount > a.indices.size() || y.firstIndex + y.indexCount > b.indices.size())
-        return false;
-    return std::memcmp(&a.vertices[x.firstVertex], &b.vertices[y.firstVertex], x.vertexCount * sizeof(DrawVertex)) == 0 &&
-           std::memcmp(&a.indices[x.firstIndex], &b.indices[y.firstIndex], x.indexCount * sizeof(int)) == 0;
+    return SameDrawing(a, a.commands[i], b, b.commands[j]);
 }
 
 }  // namespace

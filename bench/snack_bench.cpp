@@ -58,6 +58,7 @@
 #include "scenes/run_reset.h"
 #include "scenes/scenes.h"
 #include "tests/alloc_counter.h"
+#include "tests/sdl_alloc_counter.h"
 
 extern char** environ;
 
@@ -561,22 +562,6 @@ void IdleBoard(benchmark::State& state) {
 
 // Heap allocations of the game and of SDL per window frame of a day, from
 // 3 s on (customers walk in, the clock turns; nobody touches it).
-std::atomic<bool> g_countSdl{false};
-std::atomic<long> g_sdlAllocations{0};
-void* CountMalloc(size_t n) {
-    if (g_countSdl) ++g_sdlAllocations;
-    return std::malloc(n);
-}
-void* CountCalloc(size_t n, size_t size) {
-    if (g_countSdl) ++g_sdlAllocations;
-    return std::calloc(n, size);
-}
-void* CountRealloc(void* p, size_t n) {
-    if (g_countSdl) ++g_sdlAllocations;
-    return std::realloc(p, n);
-}
-void CountFree(void* p) { std::free(p); }
-
 void AllocationsPerFrame(benchmark::State& state) {
     BusyWindow w;
     if (!w.Open(false)) {
@@ -584,12 +569,7 @@ void AllocationsPerFrame(benchmark::State& state) {
         return;
     }
     engine::Storage::SetDataDir(TempDir("allocs"));
-    SDL_malloc_func m{};
-    SDL_calloc_func c{};
-    SDL_realloc_func r{};
-    SDL_free_func f{};
-    SDL_GetMemoryFunctions(&m, &c, &r, &f);
-    SDL_SetMemoryFunctions(CountMalloc, CountCalloc, CountRealloc, CountFree);
+    auto sdlCounter = std::make_unique<sdl_alloc_counter::Guard>();
     double perFrame = 0, sdlPerFrame = 0;
     constexpr int kFrames = 300;
     for (auto _ : state) {
@@ -603,16 +583,16 @@ void AllocationsPerFrame(benchmark::State& state) {
         settings.fixedStep = true;
         app::GameLoop loop(world, *w.platform, settings);
         for (int i = 0; i < 180; ++i) loop.Frame();
-        g_sdlAllocations = 0;
-        g_countSdl = true;
+        sdl_alloc_counter::allocations = 0;
+        sdl_alloc_counter::counting = true;
         alloc_counter::Start();
         for (int i = 0; i < kFrames; ++i) loop.Frame();
         const long game = alloc_counter::Stop();
-        g_countSdl = false;
-        perFrame = static_cast<double>(game + g_sdlAllocations.load()) / kFrames;
-        sdlPerFrame = static_cast<double>(g_sdlAllocations.load()) / kFrames;
+        sdl_alloc_counter::counting = false;
+        perFrame = static_cast<double>(game + sdl_alloc_counter::allocations.load()) / kFrames;
+        sdlPerFrame = static_cast<double>(sdl_alloc_counter::allocations.load()) / kFrames;
     }
-    SDL_SetMemoryFunctions(m, c, r, f);
+    sdlCounter.reset();  // SDL's own allocator back
     GeneratePeople::seedOverride.reset();
     scenes::ResetRun();
     state.counters["allocations_per_frame"] = perFrame;

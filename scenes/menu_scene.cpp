@@ -45,23 +45,36 @@ Vec2 FittedHalfView(const World& w) {
     return {half * W / H, half};
 }
 
-// Keeps a camera fitting the design screen; only works when the window's size changed.
-class FitDesign : public engine::Behaviour {
+// Places its object when it starts and again whenever the window's size changes.
+class PlacedOnResize : public engine::Behaviour {
 public:
-    void OnStart() override { Fit(); }
+    void OnStart() override { PlaceNow(); }
     void OnLateUpdate() override {
-        if (world().screenWidth() != w_ || world().screenHeight() != h_) Fit();
+        if (world().screenWidth() != w_ || world().screenHeight() != h_) PlaceNow();
     }
+
+protected:
+    virtual void Place() = 0;
+
+private:
+    void PlaceNow() {
+        w_ = world().screenWidth();
+        h_ = world().screenHeight();
+        Place();
+    }
+    int w_ = -1, h_ = -1;
+};
+
+// Keeps a camera fitting the design screen; only works when the window's size changed.
+class FitDesign : public PlacedOnResize {
+public:
     virtual void Fitted(Vec2 /*halfView*/) {}
 
 private:
-    void Fit() {
-        w_ = world().screenWidth();
-        h_ = world().screenHeight();
+    void Place() override {
         if (auto* cam = gameObject().GetComponent<engine::Camera>()) cam->orthographicSize = FittedHalfView(world()).y;
         Fitted(FittedHalfView(world()));
     }
-    int w_ = -1, h_ = -1;
 };
 
 // The map camera also keeps its slide within the map for the window's width.
@@ -81,25 +94,18 @@ public:
 
 // Places a widget at a point of the UI view given in halves of it ((-1, -1)
 // bottom-left, (1, 1) top-right) plus an offset, again when the window's size changes.
-class ScreenAnchor : public engine::Behaviour {
+class ScreenAnchor : public PlacedOnResize {
 public:
     Vec2 anchor{0, 0};
     Vec2 offset{0, 0};
-    void OnStart() override { Place(); }
-    void OnLateUpdate() override {
-        if (world().screenWidth() != w_ || world().screenHeight() != h_) Place();
-    }
 
 private:
-    void Place() {
-        w_ = world().screenWidth();
-        h_ = world().screenHeight();
+    void Place() override {
         const Vec2 half = FittedHalfView(world());
         Vec3& p = gameObject().localPosition;
         p.x = anchor.x * half.x + offset.x;
         p.y = anchor.y * half.y + offset.y;
     }
-    int w_ = -1, h_ = -1;
 };
 
 int uiLayer = L::kUILayer;
@@ -110,67 +116,45 @@ void PutOnLayerTree(GameObject& o, int layer) {
 }
 
 // Scales a backdrop picture (of `size` units) to cover the whole view.
-class CoverView : public engine::Behaviour {
+class CoverView : public PlacedOnResize {
 public:
     Vec2 size{1, 1};
-    void OnStart() override { Place(); }
-    void OnLateUpdate() override {
-        if (world().screenWidth() != w_ || world().screenHeight() != h_) Place();
-    }
 
 private:
-    void Place() {
-        w_ = world().screenWidth();
-        h_ = world().screenHeight();
+    void Place() override {
         const Vec2 half = FittedHalfView(world());
         const float s = std::max(2 * half.x / size.x, 2 * half.y / size.y);
         gameObject().localScale = {s, s, 1};
     }
-    int w_ = -1, h_ = -1;
 };
 
 // The start menu's sign fits the room above the button column (which the
 // start menu places from the screen's size) and sits in the middle of it.
-class FitAboveColumn : public engine::Behaviour {
+class FitAboveColumn : public PlacedOnResize {
 public:
     Vec2 size{1, 1};
-    void OnStart() override { Place(); }
-    void OnLateUpdate() override {
-        if (world().screenWidth() != w_ || world().screenHeight() != h_) Place();
-    }
 
 private:
-    void Place() {
-        w_ = world().screenWidth();
-        h_ = world().screenHeight();
-        const int btnHeight = h_ <= 320 ? 50 : 100;
-        const float columnTop = static_cast<float>(h_ / 2 - (4 * btnHeight + 20) / 2);  // pixels from the top
+    void Place() override {
+        const int h = world().screenHeight();
+        const int btnHeight = h <= 320 ? 50 : 100;
+        const float columnTop = static_cast<float>(h / 2 - (4 * btnHeight + 20) / 2);  // pixels from the top
         const Vec2 half = FittedHalfView(world());
-        const float units = 2 * half.y / static_cast<float>(std::max(h_, 1));
+        const float units = 2 * half.y / static_cast<float>(std::max(h, 1));
         const float room = columnTop * units - 8;
         const float s = std::clamp(room / size.y, 0.3f, 1.0f);
         gameObject().localScale = {s, s, 1};
         gameObject().localPosition = {0, half.y - 4 - s * size.y / 2, gameObject().localPosition.z};
     }
-    int w_ = -1, h_ = -1;
 };
 
 // The sound switch stands on the bottom edge of the view: placed again once
 // the camera fits the window, and whenever the window's size changes.
-class PlaceSoundSwitch : public engine::Behaviour {
-public:
-    void OnStart() override { Place(); }
-    void OnLateUpdate() override {
-        if (world().screenWidth() != w_ || world().screenHeight() != h_) Place();
-    }
-
+class PlaceSoundSwitch : public PlacedOnResize {
 private:
-    void Place() {
-        w_ = world().screenWidth();
-        h_ = world().screenHeight();
+    void Place() override {
         if (auto* sw = gameObject().GetComponent<ChackBoxSound>()) sw->SetPosition();
     }
-    int w_ = -1, h_ = -1;
 };
 
 // When the map opens, the camera goes to the island the player is on (the

@@ -22,7 +22,7 @@
 #include "progress/parser.h"
 #include "scenes/menu_layout.h"
 #include "scenes/scenes.h"
-#include "fresh_run.h"
+#include "pointer_play.h"
 #include "temp_data_dir.h"
 
 namespace {
@@ -30,16 +30,10 @@ namespace {
 using engine::GameObject;
 using engine::Vec2;
 
-struct MenuScene {
-    static constexpr float kFrame = 1.0f / 60;
-    FreshRun run;
-    ScopedDataDir data;
-    engine::World world;
-
+struct MenuScene : PointerPlay {
     // `levels`: stars per level ('0'..'3') and 'L' for a locked one.
-    explicit MenuScene(const std::string& levels = "0L", int width = 1280, int height = 720, bool start = true) {
-        engine::Log::SetEcho(false);
-        world.SetScreenSize(width, height);
+    explicit MenuScene(const std::string& levels = "0L", int width = 1280, int height = 720, bool start = true)
+        : PointerPlay(width, height) {
         SetLevels(levels);
         scenes::RegisterGameScenes(world);
         if (start) {
@@ -54,37 +48,11 @@ struct MenuScene {
         const std::size_t lock = levels.find('L');
         Parser::firstLock = static_cast<int>(lock == std::string::npos ? levels.size() : lock);
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) world.Step(kFrame);
-    }
-    void Seconds(float s) { Frames(static_cast<int>(s / kFrame + 0.5f)); }
-    // The screen point of an object, through the camera that draws its layer.
-    Vec2 ScreenOf(const GameObject& o) const {
-        const engine::Camera* cam = world.mainCamera();
-        for (const engine::Camera* c : world.Cameras())
-            if (c->cullingMask == engine::World::LayerBit(o.layer)) cam = c;
-        const engine::Vec3 s = cam->WorldToScreenPoint(o.position());
-        return {s.x, s.y};
-    }
-    void TapAt(Vec2 p) {
-        world.QueuePointer({engine::PointerEvent::Kind::Move, p});
-        world.QueuePointer({engine::PointerEvent::Kind::Down, p});
-        Frames(1);
-        world.QueuePointer({engine::PointerEvent::Kind::Up, p});
-        Frames(1);
-    }
-    void Tap(const GameObject& o) { TapAt(ScreenOf(o)); }
     void Esc() {
         world.Broadcast("OnBack");
         Frames(1);
     }
     StartMenu* Start() const { return world.FindObjectOfType<StartMenu>(); }
-    // An object by name, active or not.
-    GameObject* Page(const char* name) const {
-        for (GameObject* o : world.Objects())
-            if (o->name == name && !o->isDestroying()) return o;
-        return nullptr;
-    }
     bool MapShown() const { return Page("LevelMenu")->activeSelf(); }
     bool StartShown() const { return Page("StartMenu")->activeSelf(); }
     GameObject* Island(int i) const { return Page(menu_layout::kIslands[static_cast<std::size_t>(i)].name); }
@@ -351,14 +319,8 @@ TEST(MenuPath, StartMenuToALevelAndBackToTheMapWithItsStars) {
     m.Frames(2);
     ASSERT_EQ(m.world.ActiveScene(), "test2d");
     ASSERT_EQ(GameSattings::Level(), 1);
-    if (GameObject* o = m.world.FindWithTag("GeneratePeople")) o->GetComponent<GeneratePeople>()->OnStop();
-    m.Seconds(3.2f);
     // The day: the goal reached, the time up; customers who came: none, so every like counts.
-    GameSattings::AccountController()->AddMony(GameSattings::LevelData().LevelSalesGoal());
-    auto* watch = m.world.FindWithTag("Watch")->GetComponent<Watch>();
-    watch->currentTime = static_cast<float>(watch->timeOut_sec);
-    m.Seconds(4.2f);
-    m.Seconds(6);  // the won-day board counts up
+    m.WinTheDay(0, 6);
     ASSERT_NE(Parser::infos[0], 'L');
     const char stars = Parser::infos[0];
     EXPECT_EQ(Parser::infos[1], '0') << "level 2 is open";

@@ -17,7 +17,7 @@
 #include "levelflow/watch.h"
 #include "menus/start_menu.h"
 #include "platform/sdl/sdl_platform.h"
-#include "sdl_headless.h"
+#include "sdl_screen_shot.h"
 #include "progress/account_controller.h"
 #include "scenes/scenes.h"
 #include "temp_data_dir.h"
@@ -43,30 +43,8 @@ bool Near(Rgb a, Rgb b, int tolerance = 10) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
 
-struct Screen {
-    ScopedDataDir data;
-    std::unique_ptr<sdl_backend::SdlPlatform> platform;
-    engine::World world;
-    engine::DrawList list;
-    std::vector<std::uint8_t> rgb;
-    int w = 0, h = 0;
-
-    Screen(int width, int height, int level) {
-        engine::Log::SetEcho(false);
-        std::string why;
-        platform = HeadlessSdl(width, height, why);
-        EXPECT_TRUE(platform) << why;
-        world.SetScreenSize(width, height);
-        scenes::RegisterGameScenes(world);
-        scenes::StartLevel(world, level);
-        world.Step(1.0f / 60);
-        // No customers: the screens are the subject.
-        world.FindWithTag("GeneratePeople")->GetComponent<GeneratePeople>()->OnStop();
-        Seconds(3.3f);  // past the start card
-    }
-    void Seconds(float s) {
-        for (int i = 0; i < static_cast<int>(s * 60); ++i) world.Step(1.0f / 60);
-    }
+struct Screen : ShotScreen {
+    Screen(int width, int height, int level) : ShotScreen(width, height) { StartQuietLevel(level); }
     GameMenu& Menu() const { return *GameMenu::Instance.get(); }
     void EndDay(int money) {
         GameSattings::AccountController()->AddMony(money);
@@ -74,14 +52,9 @@ struct Screen {
         watch->currentTime = static_cast<float>(watch->timeOut_sec);
         Seconds(4.2f);
     }
+    // Also that the kept picture is not empty.
     bool Draw(const std::string& name) {
-        world.Step(1.0f / 60);
-        engine::BuildDrawList(world, list);
-        platform->Present(list);
-        if (!platform->ReadFrame(rgb, w, h)) return false;
-        if (const char* keep = std::getenv("SNACK_KEEP_SHOTS"))
-            platform->SaveScreenshot((std::filesystem::path(keep) / (name + ".png")).string());
-        return platform->SaveScreenshot(data.File(name + ".png")) && std::filesystem::file_size(data.File(name + ".png")) > 0;
+        return ShotScreen::Draw(name) && std::filesystem::file_size(data.File(name + ".png")) > 0;
     }
     // Pixel at x, y counted from the top-left corner.
     Rgb At(float x, float y) const {

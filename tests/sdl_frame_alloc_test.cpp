@@ -6,7 +6,6 @@
 
 #include <SDL.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -20,56 +19,9 @@
 #include "platform/sdl/sdl_platform.h"
 #include "scenes/run_reset.h"
 #include "scenes/scenes.h"
+#include "sdl_alloc_counter.h"
+#include "sdl_headless.h"
 #include "temp_data_dir.h"
-
-namespace {
-
-std::atomic<bool> g_countSdl{false};
-std::atomic<long> g_sdlAllocations{0};
-
-void* CountMalloc(size_t n) {
-    if (g_countSdl) ++g_sdlAllocations;
-    return std::malloc(n);
-}
-void* CountCalloc(size_t n, size_t size) {
-    if (g_countSdl) ++g_sdlAllocations;
-    return std::calloc(n, size);
-}
-void* CountRealloc(void* p, size_t n) {
-    if (g_countSdl) ++g_sdlAllocations;
-    return std::realloc(p, n);
-}
-void CountFree(void* p) { std::free(p); }
-
-// SDL's allocator counted while the guard lives; SDL's own is put back after
-// (both are the C library's, so memory crosses between them safely).
-struct CountSdlAllocations {
-    SDL_malloc_func m{};
-    SDL_calloc_func c{};
-    SDL_realloc_func r{};
-    SDL_free_func f{};
-    CountSdlAllocations() {
-        SDL_GetMemoryFunctions(&m, &c, &r, &f);
-        SDL_SetMemoryFunctions(CountMalloc, CountCalloc, CountRealloc, CountFree);
-    }
-    ~CountSdlAllocations() { SDL_SetMemoryFunctions(m, c, r, f); }
-};
-
-struct VideoWithoutDisplay {
-    bool set = false;
-    VideoWithoutDisplay() {
-        const char* d = std::getenv("DISPLAY");
-        if ((!d || !*d) && !std::getenv("SDL_VIDEODRIVER")) {
-            setenv("SDL_VIDEODRIVER", "dummy", 1);
-            set = true;
-        }
-    }
-    ~VideoWithoutDisplay() {
-        if (set) unsetenv("SDL_VIDEODRIVER");
-    }
-};
-
-}  // namespace
 
 // Level 41 at its busiest (the recording played to a plate, a steak and a
 // sausage out) shown in a window while a picture in the middle of the list
@@ -78,7 +30,7 @@ TEST(SdlFrameAllocations, ASettledWindowFrameAllocatesNothing) {
     engine::Log::SetEcho(false);
     ScopedDataDir data;
     VideoWithoutDisplay video;
-    CountSdlAllocations sdlCounter;
+    sdl_alloc_counter::Guard sdlCounter;
     app::Recording rec;
     std::string error;
     ASSERT_TRUE(app::LoadRecording(std::string(SNACK_SOURCE_DIR) + "/tests/data/replay_level41.txt", rec, error)) << error;
@@ -125,17 +77,17 @@ TEST(SdlFrameAllocations, ASettledWindowFrameAllocatesNothing) {
         // Sounds are decoded in the background from the moment the device opens.
         if (auto* sound = dynamic_cast<sdl_backend::SdlMixer*>(&platform->mixer())) sound->WaitForLoader();
         for (int i = 0; i < 40; ++i) frame(i);  // pictures made, buffers grown
-        g_sdlAllocations = 0;
-        g_countSdl = true;
+        sdl_alloc_counter::allocations = 0;
+        sdl_alloc_counter::counting = true;
         alloc_counter::Start();
         for (int i = 40; i < 100; ++i) frame(i);
         const long game = alloc_counter::Stop();
-        g_countSdl = false;
+        sdl_alloc_counter::counting = false;
         EXPECT_EQ(game, 0) << (partial ? "in parts" : "whole");
         // Drawn whole, SDL's software renderer makes a picture of its own for
         // every see-through triangle it draws (and frees it): not ours to keep.
         if (partial) {
-            EXPECT_EQ(g_sdlAllocations.load(), 0) << "in parts";
+            EXPECT_EQ(sdl_alloc_counter::allocations.load(), 0) << "in parts";
         }
         if (partial && platform->partialRedraw()) {
             EXPECT_LT(platform->pixelsRedrawn(), static_cast<std::uint64_t>(platform->width()) * platform->height() / 4);

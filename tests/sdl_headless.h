@@ -1,6 +1,8 @@
 // What the SDL backend tests start from: a headless backend of a given size,
-// and a camera that shows one world unit per pixel over black.
+// a camera that shows one world unit per pixel over black, and SDL's dummy
+// video where there is no display.
 #pragma once
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -27,3 +29,18 @@ inline engine::Camera* PixelCamera(engine::World& world, int width, int height) 
     camera->background = {0, 0, 0, 1};
     return camera;
 }
+
+// SDL's dummy video when there is no display; put back as it was afterwards.
+struct VideoWithoutDisplay {
+    bool set = false;
+    VideoWithoutDisplay() {
+        const char* d = std::getenv("DISPLAY");
+        if ((!d || !*d) && !std::getenv("SDL_VIDEODRIVER")) {
+            setenv("SDL_VIDEODRIVER", "dummy", 1);
+            set = true;
+        }
+    }
+    ~VideoWithoutDisplay() {
+        if (set) unsetenv("SDL_VIDEODRIVER");
+    }
+};

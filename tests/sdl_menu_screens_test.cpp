@@ -23,7 +23,7 @@
 #include "progress/parser.h"
 #include "scenes/menu_layout.h"
 #include "scenes/scenes.h"
-#include "sdl_headless.h"
+#include "sdl_screen_shot.h"
 #include "temp_data_dir.h"
 
 namespace {
@@ -49,21 +49,9 @@ double Contrast(Rgb a, Rgb b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-struct MenuScreen {
-    ScopedDataDir data;
-    std::unique_ptr<sdl_backend::SdlPlatform> platform;
-    engine::World world;
-    engine::DrawList list;
-    std::vector<std::uint8_t> rgb;
-    int w = 0, h = 0;
-
+struct MenuScreen : ShotScreen {
     // `levels`: the saved level text (stars per level, 'L' locked).
-    MenuScreen(int width, int height, const std::string& levels) {
-        engine::Log::SetEcho(false);
-        std::string why;
-        platform = HeadlessSdl(width, height, why);
-        EXPECT_TRUE(platform) << why;
-        world.SetScreenSize(width, height);
+    MenuScreen(int width, int height, const std::string& levels) : ShotScreen(width, height) {
         Parser::Load();
         Parser::levelsInfo = levels;
         Parser::infos.assign(levels.begin(), levels.end());
@@ -72,18 +60,6 @@ struct MenuScreen {
         scenes::RegisterGameScenes(world);
         scenes::StartMenu(world);
         Seconds(1);
-    }
-    void Seconds(float s) {
-        for (int i = 0; i < static_cast<int>(s * 60); ++i) world.Step(1.0f / 60);
-    }
-    bool Draw(const std::string& name) {
-        world.Step(1.0f / 60);
-        engine::BuildDrawList(world, list);
-        platform->Present(list);
-        if (!platform->ReadFrame(rgb, w, h)) return false;
-        if (const char* keep = std::getenv("SNACK_KEEP_SHOTS"))
-            platform->SaveScreenshot((std::filesystem::path(keep) / (name + ".png")).string());
-        return platform->SaveScreenshot(data.File(name + ".png"));
     }
     // Pixel at a screen point (origin bottom-left, as the engine's).
     Rgb At(engine::Vec2 p) const {

@@ -17,24 +17,10 @@
 #include "platform/sdl/sdl_platform.h"
 #include "scenes/run_reset.h"
 #include "scenes/scenes.h"
+#include "sdl_headless.h"
 #include "temp_data_dir.h"
 
 namespace {
-
-// SDL's dummy video when there is no display; put back as it was afterwards.
-struct VideoWithoutDisplay {
-    bool set = false;
-    VideoWithoutDisplay() {
-        const char* d = std::getenv("DISPLAY");
-        if ((!d || !*d) && !std::getenv("SDL_VIDEODRIVER")) {
-            setenv("SDL_VIDEODRIVER", "dummy", 1);
-            set = true;
-        }
-    }
-    ~VideoWithoutDisplay() {
-        if (set) unsetenv("SDL_VIDEODRIVER");
-    }
-};
 
 bool SavePng(const std::vector<std::uint8_t>& rgb, int w, int h, const std::string& path) {
     std::vector<std::uint8_t> copy = rgb;

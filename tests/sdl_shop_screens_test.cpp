@@ -23,7 +23,7 @@
 #include "progress/account_controller.h"
 #include "progress/parser.h"
 #include "scenes/scenes.h"
-#include "sdl_headless.h"
+#include "sdl_screen_shot.h"
 #include "temp_data_dir.h"
 
 namespace {
@@ -36,39 +36,9 @@ bool Near(Rgb a, Rgb b, int tolerance = 12) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
 
-struct ShopScreen {
-    ScopedDataDir data;
-    std::unique_ptr<sdl_backend::SdlPlatform> platform;
-    engine::World world;
-    engine::DrawList list;
-    std::vector<std::uint8_t> rgb;
-    int w = 0, h = 0;
-
-    ShopScreen(int width, int height, int level) {
-        engine::Log::SetEcho(false);
-        std::string why;
-        platform = HeadlessSdl(width, height, why);
-        EXPECT_TRUE(platform) << why;
-        world.SetScreenSize(width, height);
-        scenes::RegisterGameScenes(world);
-        scenes::StartLevel(world, level);
-        world.Step(1.0f / 60);
-        world.FindWithTag("GeneratePeople")->GetComponent<GeneratePeople>()->OnStop();
-        Seconds(3.3f);
-    }
-    void Seconds(float s) {
-        for (int i = 0; i < static_cast<int>(s * 60); ++i) world.Step(1.0f / 60);
-    }
+struct ShopScreen : ShotScreen {
+    ShopScreen(int width, int height, int level) : ShotScreen(width, height) { StartQuietLevel(level); }
     GameMenu& Menu() const { return *GameMenu::Instance.get(); }
-    bool Draw(const std::string& name) {
-        world.Step(1.0f / 60);
-        engine::BuildDrawList(world, list);
-        platform->Present(list);
-        if (!platform->ReadFrame(rgb, w, h)) return false;
-        if (const char* keep = std::getenv("SNACK_KEEP_SHOTS"))
-            platform->SaveScreenshot((std::filesystem::path(keep) / (name + ".png")).string());
-        return platform->SaveScreenshot(data.File(name + ".png"));
-    }
     // The colour drawn at a world point.
     Rgb At(const engine::GameObject& o, engine::Vec3 offset = {0, 0, 0}) const {
         const engine::Vec3 p = world.mainCamera()->WorldToScreenPoint(o.position() + offset);

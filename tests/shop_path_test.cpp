@@ -21,7 +21,7 @@
 #include "progress/parser.h"
 #include "scenes/menu_layout.h"
 #include "scenes/scenes.h"
-#include "fresh_run.h"
+#include "pointer_play.h"
 #include "temp_data_dir.h"
 
 namespace {
@@ -29,43 +29,11 @@ namespace {
 using engine::GameObject;
 using engine::Vec2;
 
-struct Player {
-    static constexpr float kFrame = 1.0f / 60;
-    FreshRun run;
-    ScopedDataDir data;
-    engine::World world;
-
-    Player() {
-        engine::Log::SetEcho(false);
-        world.SetScreenSize(1280, 720);
+struct Player : PointerPlay {
+    Player() : PointerPlay(1280, 720) {
         scenes::RegisterGameScenes(world);
         scenes::StartMenu(world);
         Frames(1);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) world.Step(kFrame);
-    }
-    void Seconds(float s) { Frames(static_cast<int>(s / kFrame + 0.5f)); }
-    // Through the camera that draws the object's layer.
-    Vec2 ScreenOf(const GameObject& o) const {
-        const engine::Camera* cam = world.mainCamera();
-        for (const engine::Camera* c : world.Cameras())
-            if (c->cullingMask == engine::World::LayerBit(o.layer)) cam = c;
-        const engine::Vec3 s = cam->WorldToScreenPoint(o.position());
-        return {s.x, s.y};
-    }
-    void TapAt(Vec2 p) {
-        world.QueuePointer({engine::PointerEvent::Kind::Move, p});
-        world.QueuePointer({engine::PointerEvent::Kind::Down, p});
-        Frames(1);
-        world.QueuePointer({engine::PointerEvent::Kind::Up, p});
-        Frames(1);
-    }
-    void Tap(const GameObject& o) { TapAt(ScreenOf(o)); }
-    GameObject* Page(const char* name) const {
-        for (GameObject* o : world.Objects())
-            if (o->name == name && !o->isDestroying()) return o;
-        return nullptr;
     }
     MainMenu* Map() const { return world.FindWithTag("MainMenu")->GetComponent<MainMenu>(); }
     GameMenu* Menu() const { return GameMenu::Instance.get(); }
@@ -86,18 +54,8 @@ struct Player {
         Tap(*Page(menu_layout::kIslands[0].name));
         Seconds(1.0f);
     }
-    // A day with no customers at the counter: `likes` thrown, the goal reached, the time up.
-    void WinTheDay(int likes) {
-        if (GameObject* o = world.FindWithTag("GeneratePeople")) o->GetComponent<GeneratePeople>()->OnStop();
-        Seconds(3.2f);
-        AccountController* account = GameSattings::AccountController();
-        for (int i = 0; i < likes; ++i) account->AddLike();
-        account->AddMony(GameSattings::LevelData().LevelSalesGoal());
-        auto* watch = world.FindWithTag("Watch")->GetComponent<Watch>();
-        watch->currentTime = static_cast<float>(watch->timeOut_sec);
-        Seconds(4.2f);
-        Seconds(8);  // the won-day board counts the likes up and saves the day
-    }
+    // The won-day board counts the likes up and saves the day.
+    void WinTheDay(int likes) { PointerPlay::WinTheDay(likes, 8); }
     static std::size_t Slots(const GameObject* tray) {
         std::size_t n = 0;
         if (tray)

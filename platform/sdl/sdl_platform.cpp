@@ -142,12 +142,17 @@ void Subdivide(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, in
     outIdx.push_back(base + 2);
 }
 
-// An upright rectangle (the usual sprite) is drawn as a picture copy: exact
-// edges, and none of the triangle rasteriser's limits. False when the four
-// vertices are not an upright rectangle with the picture mapped straight on.
-bool DrawUprightRectangle(SDL_Renderer* renderer, const SDL_Vertex* v, SDL_Texture* tex, SDL_Color color, float outW,
-                          float outH) {
-    constexpr float kEps = 1e-3f;
+// The box of four vertices that make an upright rectangle with the picture
+// mapped straight on (each corner on the box, all four corners present, and the
+// picture's coordinates following x and y alone), and the picture's coordinates
+// at its edges. False when they make anything else.
+struct UprightBox {
+    float minX = 0, maxX = 0, minY = 0, maxY = 0;
+    float uAtMinX = 0, uAtMaxX = 0, vAtMinY = 0, vAtMaxY = 0;
+};
+constexpr float kBoxEps = 1e-3f;
+bool AsUprightBox(const SDL_Vertex* v, UprightBox& box) {
+    constexpr float kEps = kBoxEps;
     float minX = v[0].position.x, maxX = minX, minY = v[0].position.y, maxY = minY;
     for (int i = 1; i < 4; ++i) {
         minX = std::min(minX, v[i].position.x);
@@ -156,24 +161,35 @@ bool DrawUprightRectangle(SDL_Renderer* renderer, const SDL_Vertex* v, SDL_Textu
         maxY = std::max(maxY, v[i].position.y);
     }
     if (maxX - minX < kEps || maxY - minY < kEps) return false;
-    // Each corner on the box, all four corners present, and the picture's
-    // coordinates following x and y alone.
     int corners = 0;
     float uAtMinX = 0, uAtMaxX = 0, vAtMinY = 0, vAtMaxY = 0;
     for (int i = 0; i < 4; ++i) {
-        bool left = std::abs(v[i].position.x - minX) < kEps, right = std::abs(v[i].position.x - maxX) < kEps;
-        bool top = std::abs(v[i].position.y - minY) < kEps, bottom = std::abs(v[i].position.y - maxY) < kEps;
+        const bool left = std::abs(v[i].position.x - minX) < kEps, right = std::abs(v[i].position.x - maxX) < kEps;
+        const bool top = std::abs(v[i].position.y - minY) < kEps, bottom = std::abs(v[i].position.y - maxY) < kEps;
         if (!(left || right) || !(top || bottom)) return false;
         corners |= 1 << ((left ? 0 : 1) + (top ? 0 : 2));
-        if (left) uAtMinX = v[i].tex_coord.x; else uAtMaxX = v[i].tex_coord.x;
-        if (top) vAtMinY = v[i].tex_coord.y; else vAtMaxY = v[i].tex_coord.y;
+        (left ? uAtMinX : uAtMaxX) = v[i].tex_coord.x;
+        (top ? vAtMinY : vAtMaxY) = v[i].tex_coord.y;
     }
     if (corners != 0xf) return false;
     for (int i = 0; i < 4; ++i) {
-        bool left = std::abs(v[i].position.x - minX) < kEps, top = std::abs(v[i].position.y - minY) < kEps;
+        const bool left = std::abs(v[i].position.x - minX) < kEps, top = std::abs(v[i].position.y - minY) < kEps;
         if (std::abs(v[i].tex_coord.x - (left ? uAtMinX : uAtMaxX)) > 1e-5f) return false;
         if (std::abs(v[i].tex_coord.y - (top ? vAtMinY : vAtMaxY)) > 1e-5f) return false;
     }
+    box = {minX, maxX, minY, maxY, uAtMinX, uAtMaxX, vAtMinY, vAtMaxY};
+    return true;
+}
+
+// An upright rectangle (the usual sprite) is drawn as a picture copy: exact
+// edges, and none of the triangle rasteriser's limits. False when the four
+// vertices are not an upright rectangle with the picture mapped straight on.
+bool DrawUprightRectangle(SDL_Renderer* renderer, const SDL_Vertex* v, SDL_Texture* tex, SDL_Color color, float outW,
+                          float outH) {
+    constexpr float kEps = kBoxEps;
+    UprightBox box;
+    if (!AsUprightBox(v, box)) return false;
+    const auto [minX, maxX, minY, maxY, uAtMinX, uAtMaxX, vAtMinY, vAtMaxY] = box;
     SDL_FRect dst{minX, minY, maxX - minX, maxY - minY};
     if (!tex) {
         SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
@@ -244,31 +260,10 @@ bool DrawUprightRectangle(SDL_Renderer* renderer, const SDL_Vertex* v, SDL_Textu
 // picture a little differently when clipped, so a partial redraw takes it whole.
 bool ClipExact(const SDL_Vertex* v, std::uint32_t count, SDL_Texture* tex) {
     if (count != 4) return false;
-    constexpr float kEps = 1e-3f;
-    float minX = v[0].position.x, maxX = minX, minY = v[0].position.y, maxY = minY;
-    for (int i = 1; i < 4; ++i) {
-        minX = std::min(minX, v[i].position.x);
-        maxX = std::max(maxX, v[i].position.x);
-        minY = std::min(minY, v[i].position.y);
-        maxY = std::max(maxY, v[i].position.y);
-    }
-    if (maxX - minX < kEps || maxY - minY < kEps) return false;
-    int corners = 0;
-    float u0 = 0, u1 = 0, v0 = 0, v1 = 0;
-    for (int i = 0; i < 4; ++i) {
-        const bool left = std::abs(v[i].position.x - minX) < kEps, right = std::abs(v[i].position.x - maxX) < kEps;
-        const bool top = std::abs(v[i].position.y - minY) < kEps, bottom = std::abs(v[i].position.y - maxY) < kEps;
-        if (!(left || right) || !(top || bottom)) return false;
-        corners |= 1 << ((left ? 0 : 1) + (top ? 0 : 2));
-        (left ? u0 : u1) = v[i].tex_coord.x;
-        (top ? v0 : v1) = v[i].tex_coord.y;
-    }
-    if (corners != 0xf) return false;
-    for (int i = 0; i < 4; ++i) {
-        const bool left = std::abs(v[i].position.x - minX) < kEps, top = std::abs(v[i].position.y - minY) < kEps;
-        if (std::abs(v[i].tex_coord.x - (left ? u0 : u1)) > 1e-5f || std::abs(v[i].tex_coord.y - (top ? v0 : v1)) > 1e-5f)
-            return false;
-    }
+    constexpr float kEps = kBoxEps;
+    UprightBox box;
+    if (!AsUprightBox(v, box)) return false;
+    const auto [minX, maxX, minY, maxY, u0, u1, v0, v1] = box;
     if (!tex || SdlTextures::IsUniform(tex)) return true;
     if (u0 > u1 || v0 > v1 || u0 < -kEps || v0 < -kEps || u1 > 1 + kEps || v1 > 1 + kEps) return false;
     int tw = 0, th = 0;
@@ -871,20 +866,25 @@ void SdlPlatform::DrawRange(const DrawList& list, std::uint32_t from, std::uint3
 
 namespace {
 
-// True when command `c` draws the same in both lists (its view, picture,
-// colour and every vertex), whatever the objects are called.
-bool SameCommand(const DrawList& a, const DrawList& b, std::uint32_t c, const CameraView& va, const CameraView& vb) {
-    const DrawCommand &x = a.commands[c], &y = b.commands[c];
+// True when command x of `a` and command y of `b` draw the same picture, colour,
+// clip and every vertex (the views are for the callers to compare).
+bool SameDrawing(const DrawList& a, const DrawCommand& x, const DrawList& b, const DrawCommand& y) {
     if (x.texture != y.texture || !(x.color == y.color) || x.vertexCount != y.vertexCount || x.indexCount != y.indexCount ||
         x.clipped != y.clipped || (x.clipped && !(x.clip == y.clip)))
-        return false;
-    if (!(va.position == vb.position) || va.orthographicSize != vb.orthographicSize || !(va.background == vb.background))
         return false;
     if (x.firstVertex + x.vertexCount > a.vertices.size() || y.firstVertex + y.vertexCount > b.vertices.size() ||
         x.firstIndex + x.indexCount > a.indices.size() || y.firstIndex + y.indexCount > b.indices.size())
         return false;
     return std::memcmp(&a.vertices[x.firstVertex], &b.vertices[y.firstVertex], x.vertexCount * sizeof(DrawVertex)) == 0 &&
            std::memcmp(&a.indices[x.firstIndex], &b.indices[y.firstIndex], x.indexCount * sizeof(int)) == 0;
+}
+
+// True when command `c` draws the same in both lists (its view, picture,
+// colour and every vertex), whatever the objects are called.
+bool SameCommand(const DrawList& a, const DrawList& b, std::uint32_t c, const CameraView& va, const CameraView& vb) {
+    if (!(va.position == vb.position) || va.orthographicSize != vb.orthographicSize || !(va.background == vb.background))
+        return false;
+    return SameDrawing(a, a.commands[c], b, b.commands[c]);
 }
 
 // How many leading commands draw the same in both lists.
@@ -978,15 +978,7 @@ bool SameViews(const DrawList& a, const DrawList& b) {
 bool SameCommandAt(const DrawList& a, std::uint32_t i, std::uint32_t viewA, const DrawList& b, std::uint32_t j,
                    std::uint32_t viewB) {
     if (viewA != viewB) return false;
-    const DrawCommand &x = a.commands[i], &y = b.commands[j];
-    if (x.texture != y.texture || !(x.color == y.color) || x.vertexCount != y.vertexCount || x.indexCount != y.indexCount ||
-        x.clipped != y.clipped || (x.clipped && !(x.clip == y.clip)))
-        return false;
-    if (x.firstVertex + x.vertexCount > a.vertices.size() || y.firstVertex + y.vertexCount > b.vertices.size() ||
-        x.firstIndex + x.indexCount > a.indices.size() || y.firstIndex + y.indexCount > b.indices.size())
-        return false;
-    return std::memcmp(&a.vertices[x.firstVertex], &b.vertices[y.firstVertex], x.vertexCount * sizeof(DrawVertex)) == 0 &&
-           std::memcmp(&a.indices[x.firstIndex], &b.indices[y.firstIndex], x.indexCount * sizeof(int)) == 0;
+    return SameDrawing(a, a.commands[i], b, b.commands[j]);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "progress/account_controller.h"
 #include "progress/parser.h"
 #include "scenes/scenes.h"
+#include "menu_buttons.h"
 #include "temp_data_dir.h"
 
 namespace {
@@ -188,11 +189,9 @@ TEST(Autoplay, ARealPressTakesOverFromThePlayer) {
         EXPECT_FALSE(autoplayer.handedBack());
 
         // A person clicks the board's Retry button.
-        engine::Vec2 at{-1, -1};
-        for (const GameMenu::Button& b : GameMenu::Instance->ButtonsFor(world.screenWidth(), world.screenHeight()))
-            if (b.action == GameMenu::Action::Retry)
-                at = {b.rect.x + b.rect.width / 2, static_cast<float>(world.screenHeight()) - (b.rect.y + b.rect.height / 2)};
-        ASSERT_GE(at.x, 0) << "the won board has Retry";
+        const std::optional<engine::Vec2> retry = MenuButtonPoint(world, GameMenu::Action::Retry);
+        ASSERT_TRUE(retry) << "the won board has Retry";
+        const engine::Vec2 at = *retry;
         window.Push(engine::InputEvent::MakePointer(engine::PointerEvent::Kind::Move, at));
         window.Push(engine::InputEvent::MakePointer(engine::PointerEvent::Kind::Down, at));
         ASSERT_TRUE(loop.Frame());

@@ -48,22 +48,6 @@ struct Day : SceneDriver {
             if (b.action == a) return true;
         return false;
     }
-    // Press and release on the middle of a menu button, as a player would.
-    bool PressButton(Action a) {
-        Frames(1);  // a button can be hit from the frame after it first shows
-        for (const GameMenu::Button& b : Menu()->ButtonsFor(world.screenWidth(), world.screenHeight())) {
-            if (b.action != a) continue;
-            const engine::Vec2 p{b.rect.x + b.rect.width / 2,
-                                 static_cast<float>(world.screenHeight()) - (b.rect.y + b.rect.height / 2)};
-            Pointer(engine::PointerEvent::Kind::Move, p);
-            Pointer(engine::PointerEvent::Kind::Down, p);
-            Frames(1);
-            Pointer(engine::PointerEvent::Kind::Up, p);
-            Frames(1);
-            return true;
-        }
-        return false;
-    }
     // Past the start card.
     void Start() { Seconds(3.2f); }
     // Ends the day with `money` taken: the time runs out, every stop point is

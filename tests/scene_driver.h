@@ -7,6 +7,7 @@
 #include "engine/render.h"
 #include "engine/world.h"
 #include "fresh_run.h"
+#include "menu_buttons.h"
 #include "scenes/scenes.h"
 #include "temp_data_dir.h"
 
@@ -68,5 +69,19 @@ struct SceneDriver {
     }
     void Drag(const engine::GameObject& from, const engine::GameObject& to, int steps = 12) {
         Drag(from, to.position(), steps);
+    }
+
+    // Press and release on the middle of an in-level menu button, as a player
+    // would; false when the button is not shown.
+    bool PressButton(GameMenu::Action a) {
+        Frames(1);  // a button can be hit from the frame after it first shows
+        const std::optional<engine::Vec2> p = MenuButtonPoint(world, a);
+        if (!p) return false;
+        Pointer(engine::PointerEvent::Kind::Move, *p);
+        Pointer(engine::PointerEvent::Kind::Down, *p);
+        Frames(1);
+        Pointer(engine::PointerEvent::Kind::Up, *p);
+        Frames(1);
+        return true;
     }
 };

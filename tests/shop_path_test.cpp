@@ -21,6 +21,7 @@
 #include "progress/parser.h"
 #include "scenes/menu_layout.h"
 #include "scenes/scenes.h"
+#include "menu_buttons.h"
 #include "pointer_play.h"
 #include "temp_data_dir.h"
 
@@ -40,13 +41,9 @@ struct Player : PointerPlay {
     // One of the in-level menu's buttons, pressed where it is drawn.
     bool Press(GameMenu::Action a) {
         Frames(1);
-        for (const GameMenu::Button& b : Menu()->ButtonsFor(world.screenWidth(), world.screenHeight())) {
-            if (b.action != a) continue;
-            TapAt({b.rect.x + b.rect.width / 2,
-                   static_cast<float>(world.screenHeight()) - (b.rect.y + b.rect.height / 2)});
-            return true;
-        }
-        return false;
+        const std::optional<engine::Vec2> p = MenuButtonPoint(world, a);
+        if (p) TapAt(*p);
+        return p.has_value();
     }
     void OpenFirstIsland() {
         Page("MainMenuBtns")->GetComponent<engine::UIDragCamera>()->MoveTo(menu_layout::kIslands[0].position.x, 0);

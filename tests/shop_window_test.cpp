@@ -36,21 +36,6 @@ struct ShopDay : SceneDriver {
     MainMenuController* Stack() const { return MainMenuController::Instance.get(); }
     std::vector<MainMenuState> StackNow() const { return Stack() ? Stack()->StackCall : std::vector<MainMenuState>{}; }
 
-    bool PressButton(Action a) {
-        Frames(1);
-        for (const GameMenu::Button& b : Menu()->ButtonsFor(world.screenWidth(), world.screenHeight())) {
-            if (b.action != a) continue;
-            const engine::Vec2 p{b.rect.x + b.rect.width / 2,
-                                 static_cast<float>(world.screenHeight()) - (b.rect.y + b.rect.height / 2)};
-            Pointer(engine::PointerEvent::Kind::Move, p);
-            Pointer(engine::PointerEvent::Kind::Down, p);
-            Frames(1);
-            Pointer(engine::PointerEvent::Kind::Up, p);
-            Frames(1);
-            return true;
-        }
-        return false;
-    }
     // Opens the shop with the level's shop button and waits until the list has settled.
     void OpenShop() {
         ASSERT_TRUE(PressButton(Action::Shop));

@@ -257,7 +257,9 @@ const std::string& SdlTextures::FontPathCached(std::string_view font) {
 }
 
 SdlTextures::GlyphTable& SdlTextures::Table(const std::string& path, int pixelHeight) {
-    GlyphTable& table = glyphTables_[std::make_pair(path, pixelHeight)];
+    auto font = glyphTables_.find(path);
+    if (font == glyphTables_.end()) font = glyphTables_.emplace(path, std::map<int, GlyphTable>{}).first;
+    GlyphTable& table = font->second[pixelHeight];
     if (table.loaded) return table;
     table.loaded = true;
     auto h = fontHashes_.find(path);
@@ -275,12 +277,14 @@ SdlTextures::GlyphTable& SdlTextures::Table(const std::string& path, int pixelHe
 
 void SdlTextures::StoreGlyphTables() {
     std::vector<PictureCache::GlyphWidth> widths;
-    for (auto& [key, table] : glyphTables_) {
-        if (!table.changed || table.fontHash == 0) continue;
-        table.changed = false;
-        widths.clear();
-        for (auto [cp, w] : table.widths) widths.push_back({static_cast<std::uint32_t>(cp), w});
-        if (!cache_.StoreGlyphWidths(table.fontHash, key.second, widths)) return;  // logged once; no use trying the rest
+    for (auto& [path, heights] : glyphTables_) {
+        for (auto& [pixelHeight, table] : heights) {
+            if (!table.changed || table.fontHash == 0) continue;
+            table.changed = false;
+            widths.clear();
+            for (auto [cp, w] : table.widths) widths.push_back({static_cast<std::uint32_t>(cp), w});
+            if (!cache_.StoreGlyphWidths(table.fontHash, pixelHeight, widths)) return;  // logged once; no use trying the rest
+        }
     }
 }
 

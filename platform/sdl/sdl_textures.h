@@ -115,7 +115,8 @@ private:
     GlyphTable& Table(const std::string& path, int pixelHeight);
     const std::string& FontPathCached(std::string_view font);
     void StoreGlyphTables();
-    std::map<std::pair<std::string, int>, GlyphTable> glyphTables_;
+    // font file -> pixel height -> widths; looked up per glyph per frame, so without copying the path
+    std::map<std::string, std::map<int, GlyphTable>, std::less<>> glyphTables_;
     std::map<std::string, std::uint64_t> fontHashes_;        // font file -> hash of its bytes
     std::map<std::string, std::string, std::less<>> fontPaths_;  // font name -> file
     std::size_t glyphsMeasured_ = 0;
